@@ -1,0 +1,5 @@
+# Debian packages, sourced by the run and test scripts.
+# shellcheck disable=SC2034
+build_packages=(cmake ninja-build g++ qt6-base-dev fonts-ipafont-gothic)
+test_packages=("${build_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+    locales xvfb xauth)
