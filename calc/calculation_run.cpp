@@ -43,7 +43,8 @@ double omega(double f) {
 
 double elementValue(const ResultSlot& slot, const DesignInputs& inputs, double omega) {
     const double t = slot.g / omega;
-    const double value = slot.kind == ElementKind::Inductor ? t * inputs.R : (t / inputs.R) * 1000000.0;
+    const double value =
+        slot.kind == ElementKind::Inductor ? t * inputs.R : (t / inputs.R) * 1000000.0;
     return slot.whole ? wholeNumber(value) : value;
 }
 

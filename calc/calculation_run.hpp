@@ -29,8 +29,8 @@ std::optional<DesignInputs> acceptInputs(std::string_view frequencyText,
 double omega(double f);
 
 // The conversion of a whole-number slot: nearest integer, an exact half to the even neighbour,
-// whatever the FPU rounding mode. Saturates at the int32 bounds (NaN gives the lowest), which accepted
-// inputs never reach: their capacitances stay below 2 / 6.28 * 10^6.
+// whatever the FPU rounding mode. Saturates at the int32 bounds (NaN gives the lowest), which
+// accepted inputs never reach: their capacitances stay below 2 / 6.28 * 10^6.
 std::int32_t wholeNumber(double value);
 
 // The value a slot shows, in µH or pF, before formatting; rounded half-to-even when `whole` is set.

@@ -27,8 +27,8 @@ std::string formatWithPattern(double value, std::string_view pattern) {
     constexpr int kMaxDecimals = 20;
     std::array<char, 309 + 1 + kMaxDecimals> buffer{};
     const int decimals = std::min(decimalsOf(pattern), kMaxDecimals);
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                      std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      std::fabs(value), std::chars_format::fixed, decimals);
     std::string_view fixed(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 
     const auto point = fixed.find('.');

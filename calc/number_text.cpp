@@ -7,8 +7,12 @@
 namespace calc {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The longest prefix of the form [+-]digits[.digits], without blanks; "" when it holds no digit.
 std::string leadingNumber(std::string_view text) {
@@ -48,8 +52,8 @@ std::optional<double> textToNumber(std::string_view text) {
         digits.remove_prefix(1);
     }
     double value = 0.0;
-    auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                        std::chars_format::fixed);
     if (error != std::errc{} || end != digits.data() + digits.size()) {
         return std::nullopt;
     }

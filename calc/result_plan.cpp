@@ -112,6 +112,8 @@ const ResultPlan& planFor(int order) {
     return kPlans[static_cast<std::size_t>(order - kLowestOrder)];
 }
 
-std::span<const ResultPlan> allPlans() { return kPlans; }
+std::span<const ResultPlan> allPlans() {
+    return kPlans;
+}
 
 } // namespace calc

@@ -7,7 +7,8 @@ namespace calc {
 
 enum class ElementKind { Inductor, Capacitor };
 
-// A T ladder begins with a series inductor (L1, C2, …), a Pi ladder with a shunt capacitor (C1, L2, …).
+// A T ladder begins with a series inductor (L1, C2, …), a Pi ladder with a shunt capacitor (C1, L2,
+// …).
 enum class LadderForm { T, Pi };
 
 // One displayed result: the box it is written to, the element(s) it stands for, and how it is
@@ -23,7 +24,9 @@ struct ResultSlot {
     bool whole;
 };
 
-constexpr bool standsForTwoElements(const ResultSlot& slot) { return !slot.mirror.empty(); }
+constexpr bool standsForTwoElements(const ResultSlot& slot) {
+    return !slot.mirror.empty();
+}
 
 // The slots of one filter order, in ascending box number, which is also the order of writing.
 struct ResultPlan {

@@ -7,7 +7,7 @@ namespace calc {
 
 // What a calculation run needs from a window. Texts are UTF-8; boxes are named "Text1" … "Text62".
 class WindowOperations {
-public:
+  public:
     virtual ~WindowOperations() = default;
 
     virtual std::string readText(std::string_view box) = 0;
@@ -15,7 +15,7 @@ public:
     // Returns only after the user has dismissed the warning.
     virtual void showWarning(std::string_view text) = 0;
 
-protected:
+  protected:
     WindowOperations() = default;
     WindowOperations(const WindowOperations&) = default;
     WindowOperations& operator=(const WindowOperations&) = default;

@@ -1,0 +1,230 @@
+#include "calc/calculation_run.hpp"
+#include "recording_window.hpp"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using calc::CalculationRun;
+using calc::planFor;
+using Call = RecordingWindow::Call;
+using BoxTexts = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<RecordingWindow::Event> expectedReads() {
+    return {{Call::Read, "Text1", {}}, {Call::Read, "Text2", {}}};
+}
+
+BoxTexts writtenTexts(const RecordingWindow& window) {
+    BoxTexts written;
+    for (const auto& event : window.events) {
+        if (event.call == Call::Write) {
+            written.emplace_back(event.box, event.text);
+        }
+    }
+    return written;
+}
+
+struct OrderExample {
+    int order;
+    BoxTexts texts; // in the order they must be written
+};
+
+// clang-format off
+const OrderExample kExamplesAt100MHz50Ohm[] = {
+    {2, {{"Text3", ".1"}, {"Text4", "45."}}},
+    {3, {{"Text5", ".08"}, {"Text6", ".16"}, {"Text7", "63.7"}, {"Text8", "32."}}},
+    {4, {{"Text9", ".06"}, {"Text10", ".15"}, {"Text11", "58.8"}, {"Text12", "24."}}},
+    {5, {{"Text13", ".05"}, {"Text14", ".16"}, {"Text15", ".05"}, {"Text16", "51.5"},
+         {"Text17", ".13"}, {"Text18", "19.7"}, {"Text19", "63.7"}, {"Text20", "19.7"}}},
+    {6, {{"Text21", ".04"}, {"Text22", ".15"}, {"Text23", ".11"}, {"Text24", "45."},
+         {"Text25", "61.5"}, {"Text26", "16."}}},
+    {7, {{"Text27", ".04"}, {"Text28", ".14"}, {"Text29", ".04"}, {"Text30", ".1"},
+         {"Text31", ".16"}, {"Text32", ".1"}, {"Text33", "39.7"}, {"Text34", "63.7"},
+         {"Text35", "39.7"}, {"Text36", "14.2"}, {"Text37", "57."}, {"Text38", "14.2"}}},
+    {8, {{"Text39", ".03"}, {"Text40", ".13"}, {"Text41", ".16"}, {"Text42", ".09"},
+         {"Text43", "35.4"}, {"Text44", "62.5"}, {"Text45", "53."}, {"Text46", "12."}}},
+    {9, {{"Text47", ".03"}, {"Text48", ".12"}, {"Text49", ".16"}, {"Text50", ".12"},
+         {"Text51", ".03"}, {"Text52", ".08"}, {"Text53", ".15"}, {"Text54", ".08"},
+         {"Text55", "31.8"}, {"Text56", "59.9"}, {"Text57", "31.8"}, {"Text58", "11.1"},
+         {"Text59", "48.8"}, {"Text60", "64."}, {"Text61", "48.8"}, {"Text62", "11.1"}}},
+};
+// clang-format on
+
+class OrderAt100MHz50Ohm : public testing::TestWithParam<OrderExample> {};
+
+TEST_P(OrderAt100MHz50Ohm, ReadsBothInputsThenWritesEveryBoxOnceInPlanOrder) {
+    const OrderExample& example = GetParam();
+    RecordingWindow window("100", "50");
+
+    CalculationRun(planFor(example.order), window);
+
+    std::vector<RecordingWindow::Event> expected = expectedReads();
+    for (const auto& [box, text] : example.texts) {
+        expected.push_back({Call::Write, box, text});
+    }
+    EXPECT_EQ(window.events, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, OrderAt100MHz50Ohm, testing::ValuesIn(kExamplesAt100MHz50Ohm),
+                         [](const auto& row) { return "Order" + std::to_string(row.param.order); });
+
+struct RejectedInputs {
+    const char* name;
+    std::string frequency;
+    std::string resistance;
+};
+
+const RejectedInputs kRejected[] = {
+    {"FrequencyBelowOne", "0.5", "50"},
+    {"ResistanceNotANumber", "10", "abc"},
+    {"ResistanceJustBelowOne", "10", "0.9999999999"},
+    {"FullWidthDigits", "５０", "50"},
+    {"NegativeFrequency", "-10", "50"},
+    {"BothZero", "0", "0"},
+    {"BothEmpty", "", ""},
+    {"FrequencyBeyondDoubleRange", "1" + std::string(400, '0'), "50"},
+    {"ResistanceBeyondDoubleRange", "100", "9" + std::string(10000, '9')},
+};
+
+class RejectedRun : public testing::TestWithParam<RejectedInputs> {};
+
+TEST_P(RejectedRun, ShowsBothWarningsInOrderAndWritesNothing) {
+    for (int order = calc::kLowestOrder; order <= calc::kHighestOrder; ++order) {
+        RecordingWindow window(GetParam().frequency, GetParam().resistance);
+        window.texts["Text3"] = "typed";
+
+        CalculationRun(planFor(order), window);
+
+        std::vector<RecordingWindow::Event> expected = expectedReads();
+        expected.push_back({Call::Warning, {}, std::string(calc::kFrequencyWarning)});
+        expected.push_back({Call::Warning, {}, std::string(calc::kResistanceWarning)});
+        EXPECT_EQ(window.events, expected) << "order " << order;
+        EXPECT_EQ(window.texts["Text3"], "typed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RejectedRun, testing::ValuesIn(kRejected),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AcceptedRun, BothLowerBoundsAreIncluded) {
+    RecordingWindow window("1", "1");
+    CalculationRun(planFor(2), window);
+    EXPECT_EQ(writtenTexts(window), (BoxTexts{{"Text3", ".2"}, {"Text4", "225193."}}));
+}
+
+TEST(AcceptedRun, UnitsAndBlanksAfterTheNumbersAreIgnored) {
+    RecordingWindow plain("10", "50");
+    RecordingWindow decorated(" 1 0MHz", "50Ω");
+    CalculationRun(planFor(5), plain);
+    CalculationRun(planFor(5), decorated);
+    EXPECT_EQ(writtenTexts(decorated), writtenTexts(plain));
+}
+
+TEST(AcceptedRun, RepeatingARunWritesIdenticalTexts) {
+    RecordingWindow window("12.5", "75");
+    CalculationRun(planFor(7), window);
+    const BoxTexts first = writtenTexts(window);
+    window.events.clear();
+    CalculationRun(planFor(7), window);
+    EXPECT_EQ(writtenTexts(window), first);
+}
+
+TEST(AcceptedRun, TouchesOnlyTheBoxesOfItsOwnOrder) {
+    RecordingWindow window("100", "50");
+    window.texts["Text20"] = "typed"; // order 5
+    window.texts["Text21"] = "typed"; // order 6, replaced below
+    CalculationRun(planFor(6), window);
+    EXPECT_EQ(window.texts["Text20"], "typed");
+    EXPECT_EQ(window.texts["Text21"], ".04");
+}
+
+TEST(AcceptedRun, ValuesBelowHalfTheLastPlaceShowOnlyThePoint) {
+    RecordingWindow window("1000000", "1");
+    CalculationRun(planFor(2), window);
+    // 0.000000225 µH and 0.225 pF: the inductance vanishes, the capacitance rounds to zero.
+    EXPECT_EQ(writtenTexts(window), (BoxTexts{{"Text3", "."}, {"Text4", "."}}));
+}
+
+TEST(AcceptedRun, HugeResistanceShowsEveryIntegerDigit) {
+    RecordingWindow window("1", "1" + std::string(300, '0'));
+    CalculationRun(planFor(3), window);
+    const BoxTexts written = writtenTexts(window);
+    ASSERT_EQ(written.size(), 4U);
+    // L = 1/6.28 * 10^300 µH = 1.59… * 10^299: 300 integer digits, nothing lost to a width.
+    EXPECT_EQ(written[0].second.size(), 300U + 1U);
+    EXPECT_EQ(written[0].second.substr(0, 6), "159235");
+    EXPECT_TRUE(std::regex_match(written[0].second, std::regex("[1-9][0-9]*\\.[0-9]{0,2}")));
+    EXPECT_EQ(written[3].second, "."); // the capacitance is far below a picofarad
+}
+
+TEST(AcceptedRun, FrequencyWhoseOmegaOverflowsShowsZeroRatherThanFailing) {
+    // omega becomes infinite; the true element values are far below the last shown digit anyway.
+    RecordingWindow window("1" + std::string(308, '0'), "50");
+    CalculationRun(planFor(9), window);
+    const BoxTexts written = writtenTexts(window);
+    ASSERT_EQ(written.size(), planFor(9).slots.size());
+    for (const auto& [box, text] : written) {
+        EXPECT_EQ(text, ".") << box;
+    }
+}
+
+struct WholeNumberCase {
+    const char* name;
+    double value;
+    std::int32_t expected;
+};
+
+// clang-format off
+const WholeNumberCase kWholeNumbers[] = {
+    {"HalfGoesDownToEvenZero", 0.5,  0},
+    {"HalfGoesUpToEvenTwo",    1.5,  2},
+    {"HalfGoesDownToEvenTwo",  2.5,  2},
+    {"HalfGoesUpToEvenFour",   3.5,  4},
+    {"JustBelowHalf",          31.499999999999996, 31},
+    {"JustAboveHalf",          31.500000000000004, 32},
+    {"NegativeHalfToEven",     -2.5, -2},
+    {"LargestAcceptedScale",   318471.33757961786, 318471},
+    {"SaturatesAboveInt32",    1e300, std::numeric_limits<std::int32_t>::max()},
+    {"SaturatesBelowInt32",    -1e300, std::numeric_limits<std::int32_t>::min()},
+};
+// clang-format on
+
+class WholeNumber : public testing::TestWithParam<WholeNumberCase> {};
+
+TEST_P(WholeNumber, RoundsToNearestWithTiesToEven) {
+    EXPECT_EQ(calc::wholeNumber(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WholeNumber, testing::ValuesIn(kWholeNumbers),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WholeNumberSlot, ExactHalfCapacitanceRoundsToEven) {
+    // 2.5 / 10^6 * 10^6 comes back to exactly 2.5 pF, a tie for the whole-number conversion.
+    const calc::ResultSlot slot{
+        "Text4", calc::LadderForm::T, "C2", "", calc::ElementKind::Capacitor, 2.5, "####.#", true};
+    EXPECT_EQ(calc::elementValue(slot, {1.0, 1.0}, 1000000.0), 2.0);
+    const calc::ResultSlot notWhole{
+        "Text4", calc::LadderForm::T, "C2", "", calc::ElementKind::Capacitor, 2.5, "####.#", false};
+    EXPECT_EQ(calc::elementValue(notWhole, {1.0, 1.0}, 1000000.0), 2.5);
+}
+
+TEST(Omega, IsFormedByDividingByTheReciprocalOf628) {
+    // For some f (1.2 is the first) the two groupings differ in the last bit.
+    const double q = 1.0 / 6.28;
+    int differing = 0;
+    for (int tenths = 10; tenths <= 10000; ++tenths) {
+        const double f = tenths / 10.0;
+        const double expected = f / q;
+        EXPECT_EQ(calc::omega(f), expected) << f;
+        differing += expected != f * 6.28 ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0) << "the check above cannot tell the two groupings apart";
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "calc/number_text.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::optional<double> number;
+};
+
+// clang-format off
+const TextCase kCases[] = {
+    {"PlainInteger",               "100",        100},
+    {"SpaceInsideDigits",          "1 0",        10},
+    {"TabAndLineFeedIgnored",      "\t5\n0 ",    50},
+    {"UnitAfterNumber",            "50Ω",        50},
+    {"MegahertzAfterNumber",       "10MHz",      10},
+    {"CommaEndsTheNumber",         "1,000",      1},
+    {"TrailingPoint",              "5.",         5},
+    {"LeadingPoint",               ".5",         0.5},
+    {"SecondPointEndsTheNumber",   "1.2.3",      1.2},
+    {"MinusSign",                  "-10",        -10},
+    {"PlusSign",                   "+7.25",      7.25},
+    {"SignAfterBlank",             " -3",        -3},
+    {"SignedPoint",                "-.5",        -0.5},
+    {"EmptyReadsZero",             "",           0},
+    {"LettersReadZero",            "abc",        0},
+    {"SignAloneReadsZero",         "+",          0},
+    {"PointAloneReadsZero",        ".",          0},
+    {"TwoSignsReadZero",           "--5",        0},
+    {"FullWidthDigitsReadZero",    "５０",       0},
+    {"ExponentIsNotRead",          "1e3",        1},
+    {"RadixPrefixIsNotRead",       "0x10",       0},
+    {"NearestDoubleOfADecimal",    "0.1",        0.1},
+    // 2^53 + 1 lies halfway between two doubles; only the digits far to the right break the tie.
+    {"CorrectlyRoundedTie",        "9007199254740993",                         9007199254740992.0},
+    {"CorrectlyRoundedLongDigits", "9007199254740993.00000000000000000000001", 9007199254740994.0},
+    {"LargestDecimalPower",        "1" + std::string(308, '0'),                1e308},
+    {"ThousandsOfZerosAfterPoint", "0." + std::string(10000, '0') + "1",       std::nullopt},
+    {"AllZeroTenThousandDigits",   std::string(10000, '0') + ".0",             0},
+    {"BeyondDoubleRange",          "1" + std::string(309, '0'),                std::nullopt},
+    {"TenThousandDigits",          std::string(10000, '7'),                    std::nullopt},
+    {"NegativeBeyondRange",        "-" + std::string(400, '9'),                std::nullopt},
+};
+// clang-format on
+
+class TextToNumber : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextToNumber, ReadsTheLeadingDecimalNumber) {
+    EXPECT_EQ(calc::textToNumber(GetParam().text), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextToNumber, testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
