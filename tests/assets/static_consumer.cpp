@@ -1,0 +1,5 @@
+#include "static_consumer.hpp"
+
+QImage loadFromStaticLibrary(const QString& path) {
+    return QImage(path);
+}
