@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace window {
+
+// A rectangle in twips (1/1440 inch), relative to Form1's client area.
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The numbered user-interface colours the layout refers to; system_colours.cpp gives their values.
+enum class SystemColour {
+    WindowBackground = 5,
+    ActiveBorder = 10,
+    HighlightText = 14,
+    ButtonFace = 15,
+    InactiveCaptionText = 19,
+};
+
+// A control's font: the window's default font, or the named Japanese face at a point size.
+struct FontSpec {
+    double points;
+    bool bold;
+
+    constexpr bool isWindowDefault() const { return points == 0; }
+};
+
+inline constexpr FontSpec kWindowFont{0, false};
+
+enum class ControlKind { TextBox, Label, Button };
+
+// One control of the window. An empty background means the usual one for its kind: button face
+// for labels (labels are opaque), window background for text boxes, the style's own for buttons.
+struct ControlSpec {
+    std::string_view name;
+    ControlKind kind;
+    TwipsRect rect;
+    std::string_view caption;
+    FontSpec font;
+    std::optional<SystemColour> background;
+};
+
+inline constexpr std::optional<SystemColour> kKindDefault{};
+
+enum class Symbol { Capacitor, Inductor };
+
+// A symbol picture of a circuit drawing, placed by its top-left corner; it is exactly as large
+// as its bitmap.
+struct SymbolSpec {
+    std::string_view name;
+    Symbol symbol;
+    int left;
+    int top;
+};
+
+} // namespace window

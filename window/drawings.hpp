@@ -1,0 +1,22 @@
+#pragma once
+
+#include "window/control_model.hpp"
+
+#include <QString>
+#include <span>
+
+namespace window {
+
+// Every ladder's symbols, the tenth-order reference drawing included.
+std::span<const SymbolSpec> drawingSymbols();
+
+// The prototype-value labels beside the symbols; all in the window's default font.
+std::span<const ControlSpec> drawingLabels();
+
+// The symbol's picture control: exactly as large as its bitmap.
+TwipsRect symbolRect(const SymbolSpec& spec);
+
+// The Qt resource path of the symbol's bitmap.
+QString symbolResource(Symbol symbol);
+
+} // namespace window

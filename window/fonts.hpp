@@ -1,0 +1,18 @@
+#pragma once
+
+#include "window/control_model.hpp"
+
+#include <QFont>
+
+namespace window {
+
+// The named face at the given size, or the window's default font for kWindowFont. Sizes are set
+// in pixels derived from the layout's scale, so text keeps its size whatever DPI the screen
+// reports.
+QFont controlFont(FontSpec spec);
+
+// The window's default font: the named proportional Japanese face at 8.25 pt, small enough that
+// every caption set in it fits its label on one line.
+QFont windowDefaultFont();
+
+} // namespace window

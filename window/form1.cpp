@@ -1,0 +1,208 @@
+#include "window/form1.hpp"
+
+#include "calc/calculation_run.hpp"
+#include "calc/result_plan.hpp"
+#include "window/drawings.hpp"
+#include "window/fonts.hpp"
+#include "window/input_panel.hpp"
+#include "window/order_panels.hpp"
+#include "window/symbol_image.hpp"
+#include "window/system_colours.hpp"
+#include "window/twips.hpp"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace window {
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename Visit> void forEachControl(Visit visit) {
+    for (const ControlSpec& spec : inputPanelControls()) {
+        visit(spec);
+    }
+    for (const ComputeButton& button : computeButtons()) {
+        visit(button.control);
+    }
+    for (const ControlSpec& spec : resultBoxes()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : unitCaptions()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : multiplicityMarkers()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : drawingLabels()) {
+        visit(spec);
+    }
+}
+
+void place(QWidget& widget, const ControlSpec& spec) {
+    widget.setObjectName(toQString(spec.name));
+    widget.setGeometry(toPixels(spec.rect));
+    if (!spec.font.isWindowDefault()) {
+        widget.setFont(controlFont(spec.font));
+    }
+}
+
+// A palette that sets one role and leaves the rest to be inherited from the parent.
+QPalette paletteWith(QPalette::ColorRole role, SystemColour colour) {
+    QPalette palette;
+    palette.setColor(role, systemColour(colour));
+    return palette;
+}
+
+void createLabel(const ControlSpec& spec, QWidget* parent) {
+    auto* label = new QLabel(toQString(spec.caption), parent);
+    place(*label, spec);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    // Opaque: every caption sits on its own patch over the white window.
+    label->setAutoFillBackground(true);
+    label->setPalette(
+        paletteWith(QPalette::Window, spec.background.value_or(SystemColour::ButtonFace)));
+}
+
+QLineEdit* createTextBox(const ControlSpec& spec, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    place(*box, spec);
+    box->setPalette(
+        paletteWith(QPalette::Base, spec.background.value_or(SystemColour::WindowBackground)));
+    return box;
+}
+
+void createButton(const ControlSpec& spec, QWidget* parent) {
+    auto* button = new QPushButton(toQString(spec.caption), parent);
+    place(*button, spec);
+    // The window has no default button: Enter in a box must not compute or quit.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+// Symbols overlap each other by a few pixels where their leads meet; white is left transparent
+// so that no symbol hides a line of its neighbour.
+QPixmap symbolPicture(Symbol symbol) {
+    QPixmap picture(symbolResource(symbol));
+    if (!picture.isNull()) {
+        picture.setMask(picture.createMaskFromColor(Qt::white));
+    }
+    return picture;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symbol::Capacitor)) {
+    setObjectName(toQString(kFormName));
+    setWindowTitle(toQString(kFormCaption));
+    setFont(windowDefaultFont());
+    setPalette(paletteWith(QPalette::Window, kFormBackground));
+    setAutoFillBackground(true);
+    resize(toPixels(kClientArea).size());
+
+    // Creation order is stacking order: symbols at the bottom, their captions over them, and
+    // the boxes and buttons on top.
+    createSymbols();
+    createControls();
+    connectButtons();
+    applyTabOrder();
+    textBox(kFirstFocus).setFocus();
+}
+
+void Form1::createSymbols() {
+    const QPixmap capacitor = symbolPicture(Symbol::Capacitor);
+    const QPixmap inductor = symbolPicture(Symbol::Inductor);
+    for (const SymbolSpec& spec : drawingSymbols()) {
+        auto* image =
+            new SymbolImage(spec.symbol == Symbol::Capacitor ? capacitor : inductor, this);
+        image->setObjectName(toQString(spec.name));
+        image->setGeometry(toPixels(symbolRect(spec)));
+    }
+}
+
+void Form1::createControls() {
+    forEachControl([this](const ControlSpec& spec) {
+        if (spec.kind == ControlKind::Label) {
+            createLabel(spec, this);
+        }
+    });
+    forEachControl([this](const ControlSpec& spec) {
+        if (spec.kind == ControlKind::TextBox) {
+            textBoxes_.insert(toQString(spec.name), createTextBox(spec, this));
+        } else if (spec.kind == ControlKind::Button) {
+            createButton(spec, this);
+        }
+    });
+}
+
+void Form1::connectButtons() {
+    auto* quit = findChild<QPushButton*>(toQString(kQuitButton), Qt::FindDirectChildrenOnly);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    for (const ComputeButton& button : computeButtons()) {
+        auto* widget =
+            findChild<QPushButton*>(toQString(button.control.name), Qt::FindDirectChildrenOnly);
+        connect(widget, &QPushButton::clicked, this, [this, order = button.order] {
+            calc::CalculationRun(calc::planFor(order), *this);
+        });
+    }
+}
+
+void Form1::applyTabOrder() {
+    QWidget* previous = nullptr;
+    for (const TabRun& run : tabOrder()) {
+        for (int number = run.first; number <= run.last; ++number) {
+            const QString name = toQString(run.prefix) + QString::number(number);
+            auto* widget = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+            if (previous != nullptr) {
+                setTabOrder(previous, widget);
+            }
+            previous = widget;
+        }
+    }
+}
+
+QLineEdit& Form1::textBox(std::string_view name) const {
+    const auto found = textBoxes_.constFind(toQString(name));
+    if (found == textBoxes_.constEnd()) {
+        throw std::out_of_range("Form1 has no text box named " + std::string(name));
+    }
+    return **found;
+}
+
+std::string Form1::readText(std::string_view box) {
+    return textBox(box).text().toStdString();
+}
+
+void Form1::writeText(std::string_view box, std::string_view text) {
+    textBox(box).setText(toQString(text));
+}
+
+void Form1::showWarning(std::string_view text) {
+    QMessageBox box(QMessageBox::Warning, toQString(kApplicationTitle), toQString(text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Form1::paintEvent(QPaintEvent* /*event*/) {
+    // The window's background picture: drawn once, unscaled, at the top-left corner.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    QCoreApplication::exit(0);
+    event->accept();
+}
+
+} // namespace window
