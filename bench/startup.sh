@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Start-up of the calculator against the toolkit's floor (bench/floor_window.cpp, a bare window of
+# the same size with one label in the same Japanese face), on a private Xvfb server.
+#
+#   bench/startup.sh [RUNS] [BUILD-DIR]      defaults: 20 runs, build/release
+#
+# Each run execs the program through exec_stamp, which records the monotonic clock at exec, and
+# lets Qt stamp its own log lines with the same clock: the window is mapped when Qt reads the
+# X server's MapNotify (category qt.qpa.events), and first painted completely when the backing
+# store, after drawing every widget, is first flushed to the window (qt.widgets.painting). The
+# program is then ended, and /usr/bin/time reports its peak resident memory. Runs of the two
+# programs alternate so that any drift of the machine hits both alike; one unmeasured run of each
+# warms the caches first. Medians are printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-20}
+build=${2:-build/release}
+
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
+bash scripts/install-deps.sh "${build_packages[@]}" xvfb time
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake --preset release -B "$build" >/dev/null
+fi
+cmake --build "$build" -j2 --target horomeru floor_window exec_stamp >/dev/null
+
+calculator=$build/app/horomeru
+floor=$build/bench/floor_window
+stamper=$build/bench/exec_stamp
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and reports it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || {
+    echo "startup.sh: Xvfb did not start" >&2
+    exit 1
+}
+
+mkdir -m 700 "$work/runtime"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+export QT_LOGGING_RULES="qt.qpa.events=true;qt.widgets.painting=true"
+export QT_MESSAGE_PATTERN="%{time boot} %{message}"
+
+# measure PROGRAM: prints "<ms to mapped> <ms to first paint> <peak RSS in KiB>".
+measure() {
+    local program=$1 log=$work/log stamp=$work/stamp rss=$work/rss
+    rm -f "$log" "$stamp" "$rss"
+    /usr/bin/time -f %M -o "$rss" "$stamper" "$stamp" "$program" 2>"$log" &
+    local timer=$!
+    local waited=0
+    until grep -q '^ *[0-9.]* Flushing QRegion' "$log" 2>/dev/null; do
+        if ! kill -0 "$timer" 2>/dev/null || [ "$waited" -ge 1000 ]; then
+            echo "startup.sh: $program never painted its window; its log:" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.01
+        waited=$((waited + 1))
+    done
+    local pid start
+    read -r pid start <"$stamp"
+    kill -TERM "$pid"
+    wait "$timer" || true
+    awk -v start="$start" -v rss="$(tail -n 1 "$rss")" '
+        !mapped && /XCB_MAP_NOTIFY/ { mapped = ($1 - start) * 1000 }
+        !painted && /^ *[0-9.]+ Flushing QRegion/ { painted = ($1 - start) * 1000 }
+        END { printf "%.0f %.0f %d\n", mapped, painted, rss }' "$log"
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+measure "$calculator" >/dev/null
+measure "$floor" >/dev/null
+: >"$work/calculator" && : >"$work/floor"
+for run in $(seq "$runs"); do
+    measure "$calculator" >>"$work/calculator"
+    measure "$floor" >>"$work/floor"
+    if [ -t 2 ]; then printf '\rrun %d of %d' "$run" "$runs" >&2; fi
+done
+if [ -t 2 ]; then echo >&2; fi
+
+column_median() { cut -d' ' -f"$2" "$work/$1" | median; }
+printf 'Start-up on Xvfb, median of %d interleaved runs (%s)\n\n' "$runs" "$build"
+printf '%-28s %12s %12s %12s\n' "" calculator floor calc/floor
+for field in 1 2 3; do
+    c=$(column_median calculator "$field")
+    f=$(column_median floor "$field")
+    case $field in
+    1) name="exec to mapped (ms)" ;;
+    2) name="exec to first paint (ms)" ;;
+    3)
+        name="peak RSS (MiB)"
+        c=$(awk -v k="$c" 'BEGIN { printf "%.1f", k / 1024 }')
+        f=$(awk -v k="$f" 'BEGIN { printf "%.1f", k / 1024 }')
+        ;;
+    esac
+    printf '%-28s %12s %12s %12s\n' "$name" "$c" "$f" \
+        "$(awk -v c="$c" -v f="$f" 'BEGIN { printf "%.2fx", c / f }')"
+done
+
+paint_c=$(column_median calculator 2)
+paint_f=$(column_median floor 2)
+rss_c=$(column_median calculator 3)
+rss_f=$(column_median floor 3)
+echo
+awk -v c="$paint_c" -v f="$paint_f" 'BEGIN {
+    r = c / f; printf "first paint: %.2fx the floor (aim: at most 1.25x) %s\n", r, (r <= 1.25 ? "met" : "MISSED") }'
+awk -v c="$rss_c" -v f="$rss_f" 'BEGIN {
+    d = (c - f) / 1024; printf "memory: %+.1f MiB over the floor (aim: at most 10 MiB) %s\n", d, (d <= 10 ? "met" : "MISSED") }'
