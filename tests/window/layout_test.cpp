@@ -1,0 +1,307 @@
+// What the built window looks like: which controls exist, where they stand, and how they are
+// drawn. Checks that hold whatever the layout tables say, so a wrong entry in them shows here.
+#include "calc/result_plan.hpp"
+#include "form_fixture.hpp"
+#include "window/drawings.hpp"
+#include "window/symbol_image.hpp"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+
+using namespace window_test;
+
+namespace {
+
+template <typename Widget> QList<Widget*> controls(const QWidget& form) {
+    return form.findChildren<Widget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList namesOf(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (const QWidget* widget : widgets) {
+        names << widget->objectName();
+    }
+    return names;
+}
+
+// The gap between two rectangles in pixels; 0 when they touch or overlap.
+int gapBetween(const QRect& a, const QRect& b) {
+    const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+    const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+    return std::max(dx, dy);
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QSet<QString> boxesStandingForTwoElements() {
+    QSet<QString> boxes;
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.slots) {
+            if (calc::standsForTwoElements(slot)) {
+                boxes << QString::fromUtf8(slot.box.data(),
+                                           static_cast<qsizetype>(slot.box.size()));
+            }
+        }
+    }
+    return boxes;
+}
+
+// A marker is "beside" a box when it touches it or stands a few pixels off.
+constexpr int kBesideGap = 10;
+
+} // namespace
+
+class LayoutTest : public QObject, private FormFixture {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() { showForm(); }
+    void cleanup() { closeFormAndCheckNothingLeftOpen(); }
+
+    void windowHasItsCaptionAndClientArea() {
+        QCOMPARE(form().objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form().size(), QSize(1272, 766));
+        const Qt::WindowFlags flags = form().windowFlags();
+        QVERIFY(flags.testFlag(Qt::Window));
+        QVERIFY2(form().minimumSize() != form().maximumSize(), "the frame must stay resizable");
+    }
+
+    void windowHasEveryControlOnce() {
+        QCOMPARE(controls<QLineEdit>(form()).size(), 62);
+        QCOMPARE(controls<QPushButton>(form()).size(), 9);
+        QCOMPARE(controls<QLabel>(form()).size(), 95);
+        QCOMPARE(controls<window::SymbolImage>(form()).size(), 78);
+
+        QStringList expected = numbered("Text", 1, 62) + numbered("Command", 1, 9) +
+                               numbered("Label", 1, 95) + numbered("Image", 1, 80);
+        expected.removeOne("Image2");
+        expected.removeOne("Image76");
+        QStringList actual = namesOf(controls<QWidget>(form()));
+        expected.sort();
+        actual.sort();
+        QCOMPARE(actual, expected);
+    }
+
+    void everyControlLiesInsideTheClientArea() {
+        QStringList outside;
+        for (const QWidget* control : controls<QWidget>(form())) {
+            if (!form().rect().contains(control->geometry())) {
+                outside << control->objectName();
+            }
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+    }
+
+    void textBoxesDoNotOverlap() {
+        const QList<QLineEdit*> boxes = controls<QLineEdit>(form());
+        QStringList overlapping;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                if (boxes[i]->geometry().intersects(boxes[j]->geometry())) {
+                    overlapping << boxes[i]->objectName() + "/" + boxes[j]->objectName();
+                }
+            }
+        }
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
+    }
+
+    void everyPlanWritesEditableEmptyBoxes_data() {
+        QTest::addColumn<int>("order");
+        for (const calc::ResultPlan& plan : calc::allPlans()) {
+            QTest::addRow("order %d", plan.order) << plan.order;
+        }
+    }
+
+    void everyPlanWritesEditableEmptyBoxes() {
+        QFETCH(int, order);
+        for (const calc::ResultSlot& slot : calc::planFor(order).slots) {
+            const QString name = QString::fromUtf8(slot.box.data(), qsizetype(slot.box.size()));
+            const QLineEdit* box = textBox(form(), name);
+            QVERIFY2(box != nullptr, qPrintable(name + " is not a text box"));
+            QVERIFY2(!box->isReadOnly() && box->isEnabled() && box->isVisible(), qPrintable(name));
+            QVERIFY2(box->text().isEmpty(), qPrintable(name + " is not empty at start"));
+        }
+    }
+
+    void plansShareOutTheResultBoxes() {
+        QStringList written;
+        for (const calc::ResultPlan& plan : calc::allPlans()) {
+            for (const calc::ResultSlot& slot : plan.slots) {
+                written << QString::fromUtf8(slot.box.data(), qsizetype(slot.box.size()));
+            }
+        }
+        written.sort();
+        QStringList expected = resultBoxNames();
+        expected.sort();
+        QCOMPARE(written, expected);
+    }
+
+    void doubleMarkersStandBesideBoxesOfTwoElements() {
+        const QSet<QString> twoElementBoxes = boxesStandingForTwoElements();
+        QSet<QString> marked;
+        for (const QLabel* label : controls<QLabel>(form())) {
+            if (label->text() != QStringLiteral("×２")) {
+                continue;
+            }
+            for (const QString& name : resultBoxNames()) {
+                if (gapBetween(label->geometry(), textBox(form(), name)->geometry()) <=
+                    kBesideGap) {
+                    QVERIFY2(twoElementBoxes.contains(name),
+                             qPrintable(label->objectName() + " marks " + name +
+                                        ", which stands for one element"));
+                    marked << name;
+                }
+            }
+        }
+        QCOMPARE(marked, twoElementBoxes);
+    }
+
+    // Sampled at the bottom-right corner of the part of each label that nothing covers: captions
+    // start at the top-left and are narrower than their labels, so that pixel is background.
+    void labelsPaintTheirOwnBackground() {
+        const QImage picture = form().grab().toImage();
+        const QColor window = form().palette().color(QPalette::Window);
+        const QList<QWidget*> stacking = controls<QWidget>(form());
+        for (const QLabel* label : controls<QLabel>(form())) {
+            QRegion uncovered(label->geometry());
+            for (qsizetype above = stacking.indexOf(label) + 1; above < stacking.size(); ++above) {
+                uncovered -= stacking[above]->geometry();
+            }
+            QVERIFY2(!uncovered.isEmpty(), qPrintable(label->objectName() + " is hidden"));
+            const QRect corner = *std::max_element(
+                uncovered.begin(), uncovered.end(), [](const QRect& a, const QRect& b) {
+                    return std::pair(a.right(), a.bottom()) < std::pair(b.right(), b.bottom());
+                });
+            const QColor expected = label->palette().color(QPalette::Window);
+            const QColor shown = picture.pixelColor(corner.bottomRight());
+            QVERIFY2(expected != window, qPrintable(label->objectName()));
+            QVERIFY2(shown == expected, qPrintable(label->objectName() + " shows " + shown.name() +
+                                                   ", not " + expected.name()));
+        }
+    }
+
+    void resultTextIsReadable() {
+        for (const QString& name : resultBoxNames()) {
+            const QPalette palette = textBox(form(), name)->palette();
+            const QColor text = palette.color(QPalette::Text);
+            const QColor base = palette.color(QPalette::Base);
+            QVERIFY2(base != QColor(Qt::white), qPrintable(name + " keeps the plain background"));
+            QVERIFY2(contrast(text, base) >= 7.0, qPrintable(name));
+        }
+    }
+
+    void statedFontsHaveTheirPixelSize_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        // Sizes at the layout's 96 dpi: 14.25 pt is 19 px, 18 pt 24 px, 12 pt 16 px,
+        // 11.25 pt 15 px, and the window's default 8.25 pt is 11 px.
+        QTest::newRow("input caption 14.25 pt bold") << "Label2" << 19 << true;
+        QTest::newRow("input box 14.25 pt") << "Text1" << 19 << false;
+        QTest::newRow("quit button 14.25 pt bold") << "Command1" << 19 << true;
+        QTest::newRow("title 18 pt bold") << "Label1" << 24 << true;
+        QTest::newRow("range hint in default font") << "Label3" << 11 << false;
+        QTest::newRow("compute button in default font") << "Command4" << 11 << false;
+        QTest::newRow("result box 14.25 pt") << "Text40" << 19 << false;
+        QTest::newRow("unit caption 11.25 pt") << "Label34" << 15 << false;
+        QTest::newRow("unit caption 12 pt") << "Label35" << 16 << false;
+        QTest::newRow("marker 12 pt") << "Label84" << 16 << false;
+        QTest::newRow("marker in default font") << "Label32" << 11 << false;
+        QTest::newRow("drawing label") << "Label27" << 11 << false;
+    }
+
+    void statedFontsHaveTheirPixelSize() {
+        QFETCH(QString, control);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        const QWidget* widget = form().findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        const QFontInfo font(widget->font());
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+    }
+
+    void everyControlUsesAJapaneseFace() {
+        QStringList western;
+        for (const QWidget* control : controls<QWidget>(form())) {
+            const QString family = QFontInfo(control->font()).family();
+            if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) {
+                western << control->objectName() + " (" + family + ")";
+            }
+        }
+        QVERIFY2(western.isEmpty(), qPrintable(western.join(", ")));
+    }
+
+    void drawingLabelsUseTheWindowsDefaultFont() {
+        for (const window::ControlSpec& spec : window::drawingLabels()) {
+            const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+            const QLabel* label = form().findChild<QLabel*>(name);
+            QVERIFY2(label->font() == form().font(), qPrintable(name));
+        }
+        QCOMPARE(QFontInfo(form().font()).pixelSize(), 11);
+    }
+
+    // A caption too wide for its label would wrap and lose its second line below the label.
+    void captionsFitOnOneLine() {
+        QStringList tooWide;
+        for (const QLabel* label : controls<QLabel>(form())) {
+            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            if (width > label->width()) {
+                tooWide << QStringLiteral("%1 %2 (%3 > %4 px)")
+                               .arg(label->objectName(), label->text())
+                               .arg(width)
+                               .arg(label->width());
+            }
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(", ")));
+    }
+
+    void symbolControlsFitTheirBitmaps() {
+        const QSize capacitor = QPixmap(QStringLiteral(":/symbols/capacitor.bmp")).size();
+        const QSize inductor = QPixmap(QStringLiteral(":/symbols/inductor.bmp")).size();
+        QCOMPARE(capacitor, QSize(33, 74));
+        QCOMPARE(inductor, QSize(90, 38));
+        for (const window::SymbolSpec& spec : window::drawingSymbols()) {
+            const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+            const QWidget* image = form().findChild<QWidget*>(name);
+            const QSize expected = spec.symbol == window::Symbol::Capacitor ? capacitor : inductor;
+            QVERIFY2(image->size() == expected, qPrintable(name));
+        }
+    }
+
+    void capacitorIsTheBackgroundPictureAtTheTopLeft() {
+        const QImage picture = form().grab(QRect(0, 0, 40, 80)).toImage();
+        const QImage capacitor(QStringLiteral(":/symbols/capacitor.bmp"));
+        QVERIFY(!capacitor.isNull());
+        for (int y = 0; y < capacitor.height(); ++y) {
+            for (int x = 0; x < capacitor.width(); ++x) {
+                QCOMPARE(picture.pixelColor(x, y), capacitor.pixelColor(x, y));
+            }
+        }
+        QCOMPARE(picture.pixelColor(35, 20), form().palette().color(QPalette::Window));
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"
