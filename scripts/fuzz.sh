@@ -10,6 +10,10 @@ if [[ $# -ne 2 || ! $2 =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [[ ! -d $1 ]]; then
+    echo "no build directory $1; configure one with: cmake --preset asan -B $1" >&2
+    exit 2
+fi
 build_dir="$(cd "$1" && pwd)"
 seconds="$2"
 
