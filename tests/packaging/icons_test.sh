@@ -14,5 +14,7 @@ done
 for committed in "$source_dir"/packaging/icons/*.png; do
     [ -f "$work/$(basename "$committed")" ] || { echo "not drawn any more: $committed" >&2; status=1; }
 done
-[ "$status" -eq 0 ] && echo "all $(ls "$work" | wc -l) icons match the symbols; rerun packaging/make_icons.py after changing a symbol" || true
+if [ "$status" -ne 0 ]; then
+    echo "rerun packaging/make_icons.py after changing a symbol, and commit the icons" >&2
+fi
 exit "$status"

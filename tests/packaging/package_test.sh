@@ -39,7 +39,10 @@ step "cpack"
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB)
 debs=("$build"/packages/horomeru_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one .deb, got: ${debs[*]}" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "expected one .deb, got: ${debs[*]}" >&2
+    exit 1
+fi
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 
