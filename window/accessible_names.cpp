@@ -1,0 +1,154 @@
+#include "window/accessible_names.hpp"
+
+#include "window/input_panel.hpp"
+#include "window/order_panels.hpp"
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace window {
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget& control(QWidget& form, std::string_view name) {
+    auto* widget = form.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
+    if (widget == nullptr) {
+        throw std::out_of_range("Form1 has no control named " + std::string(name));
+    }
+    return *widget;
+}
+
+QString inputPanelCaption(std::string_view name) {
+    for (const ControlSpec& spec : inputPanelControls()) {
+        if (spec.name == name) {
+            return toQString(spec.caption);
+        }
+    }
+    throw std::out_of_range("the input panel has no control named " + std::string(name));
+}
+
+// An input box is named by the caption above it and the unit it is read in; the hints under it
+// (range, half-width digits) become its description.
+struct InputBox {
+    std::string_view box;
+    std::string_view caption;
+    std::string_view unit;
+    std::array<std::string_view, 2> hints;
+};
+
+constexpr std::array kInputBoxes{
+    InputBox{"Text1", "Label2", "MHz", {"Label3", "Label6"}},
+    InputBox{"Text2", "Label4", "Ω", {"Label5", "Label6"}},
+};
+
+QString formName(calc::LadderForm form) {
+    return form == calc::LadderForm::T ? QStringLiteral("T形") : QStringLiteral("π形");
+}
+
+QString quantity(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("インダクタンス")
+                                               : QStringLiteral("キャパシタンス");
+}
+
+QString unit(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
+}
+
+// Spoken units: "µH" and "pF" are read letter by letter by most Japanese voices.
+QString spokenUnit(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("マイクロヘンリー")
+                                               : QStringLiteral("ピコファラド");
+}
+
+// In every ladder of the window the inductors are in series and the capacitors shunt.
+QString role(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("直列インダクタ")
+                                               : QStringLiteral("並列コンデンサ");
+}
+
+QString elements(const calc::ResultSlot& slot) {
+    QString text = toQString(slot.element);
+    if (calc::standsForTwoElements(slot)) {
+        text += QStringLiteral("と") + toQString(slot.mirror);
+    }
+    return text;
+}
+
+QString resultBoxDescription(int order, const calc::ResultSlot& slot) {
+    QString text =
+        QStringLiteral("%1次フィルタ %2ラダーの%3 %4 の計算値、単位 %5")
+            .arg(order)
+            .arg(formName(slot.ladder), role(slot.kind), elements(slot), spokenUnit(slot.kind));
+    if (calc::standsForTwoElements(slot)) {
+        text += QStringLiteral("（%1 と %2 は同じ値）")
+                    .arg(toQString(slot.element), toQString(slot.mirror));
+    }
+    return text;
+}
+
+// The ladder forms a plan fills, in the order they first appear: "T形" or "T形とπ形".
+QString formsOf(const calc::ResultPlan& plan) {
+    QStringList forms;
+    for (const calc::ResultSlot& slot : plan.slots) {
+        if (!forms.contains(formName(slot.ladder))) {
+            forms << formName(slot.ladder);
+        }
+    }
+    return forms.join(QStringLiteral("と"));
+}
+
+QString computeButtonDescription(const calc::ResultPlan& plan) {
+    return QStringLiteral("%1次フィルタ %2ラダーの素子値 %3 個を計算し、結果欄に表示します"
+                          "（インダクタンス µH、キャパシタンス pF）")
+        .arg(plan.order)
+        .arg(formsOf(plan))
+        .arg(plan.slots.size());
+}
+
+} // namespace
+
+QString resultBoxAccessibleName(int order, const calc::ResultSlot& slot) {
+    return QStringLiteral("%1次 %2 %3 %4 (%5)")
+        .arg(order)
+        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), unit(slot.kind));
+}
+
+void nameControlsForScreenReaders(QWidget& form) {
+    const QString title = toQString(kApplicationTitle);
+    form.setAccessibleName(title);
+
+    for (const InputBox& input : kInputBoxes) {
+        QWidget& box = control(form, input.box);
+        box.setAccessibleName(
+            QStringLiteral("%1 (%2)").arg(inputPanelCaption(input.caption), toQString(input.unit)));
+        box.setAccessibleDescription(inputPanelCaption(input.hints[0]) +
+                                     inputPanelCaption(input.hints[1]));
+    }
+
+    QWidget& quit = control(form, kQuitButton);
+    quit.setAccessibleName(inputPanelCaption(kQuitButton));
+    quit.setAccessibleDescription(QStringLiteral("%1を終了します").arg(title));
+
+    for (const ComputeButton& button : computeButtons()) {
+        QWidget& widget = control(form, button.control.name);
+        widget.setAccessibleName(toQString(button.control.caption));
+        widget.setAccessibleDescription(computeButtonDescription(calc::planFor(button.order)));
+    }
+
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.slots) {
+            QWidget& box = control(form, slot.box);
+            box.setAccessibleName(resultBoxAccessibleName(plan.order, slot));
+            box.setAccessibleDescription(resultBoxDescription(plan.order, slot));
+        }
+    }
+}
+
+} // namespace window
