@@ -2,6 +2,7 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "window/accessible_names.hpp"
 #include "window/drawings.hpp"
 #include "window/fonts.hpp"
 #include "window/input_panel.hpp"
@@ -117,6 +118,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symb
     createControls();
     connectButtons();
     applyTabOrder();
+    nameControlsForScreenReaders(*this);
     textBox(kFirstFocus).setFocus();
 }
 
