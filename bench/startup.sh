@@ -97,30 +97,25 @@ done
 if [ -t 2 ]; then echo >&2; fi
 
 column_median() { cut -d' ' -f"$2" "$work/$1" | median; }
-printf 'Start-up on Xvfb, median of %d interleaved runs (%s)\n\n' "$runs" "$build"
-printf '%-28s %12s %12s %12s\n' "" calculator floor calc/floor
-for field in 1 2 3; do
-    c=$(column_median calculator "$field")
-    f=$(column_median floor "$field")
-    case $field in
-    1) name="exec to mapped (ms)" ;;
-    2) name="exec to first paint (ms)" ;;
-    3)
-        name="peak RSS (MiB)"
-        c=$(awk -v k="$c" 'BEGIN { printf "%.1f", k / 1024 }')
-        f=$(awk -v k="$f" 'BEGIN { printf "%.1f", k / 1024 }')
-        ;;
-    esac
-    printf '%-28s %12s %12s %12s\n' "$name" "$c" "$f" \
-        "$(awk -v c="$c" -v f="$f" 'BEGIN { printf "%.2fx", c / f }')"
-done
-
-paint_c=$(column_median calculator 2)
-paint_f=$(column_median floor 2)
-rss_c=$(column_median calculator 3)
-rss_f=$(column_median floor 3)
-echo
-awk -v c="$paint_c" -v f="$paint_f" 'BEGIN {
-    r = c / f; printf "first paint: %.2fx the floor (aim: at most 1.25x) %s\n", r, (r <= 1.25 ? "met" : "MISSED") }'
-awk -v c="$rss_c" -v f="$rss_f" 'BEGIN {
-    d = (c - f) / 1024; printf "memory: %+.1f MiB over the floor (aim: at most 10 MiB) %s\n", d, (d <= 10 ? "met" : "MISSED") }'
+printf 'Start-up on Xvfb, median of %d interleaved runs (%s), load average %s\n\n' \
+    "$runs" "$build" "$(cut -d' ' -f1-3 /proc/loadavg)"
+{
+    for field in 1 2 3; do
+        echo "$field $(column_median calculator "$field") $(column_median floor "$field")"
+    done
+} | awk '
+    BEGIN {
+        name[1] = "exec to mapped (ms)"; name[2] = "exec to first paint (ms)"; name[3] = "peak RSS (MiB)"
+        printf "%-26s %11s %11s %11s %9s\n", "", "calculator", "floor", "difference", "ratio"
+    }
+    {
+        c = $2; f = $3
+        if ($1 == 3) { c /= 1024; f /= 1024 }
+        printf "%-26s %11.1f %11.1f %+11.1f %8.2fx\n", name[$1], c, f, c - f, c / f
+        if ($1 == 2) paint = c / f
+        if ($1 == 3) memory = c - f
+    }
+    END {
+        printf "\nfirst paint: %.2fx the floor (aim: at most 1.25x): %s\n", paint, paint <= 1.25 ? "met" : "MISSED"
+        printf "memory: %+.1f MiB over the floor (aim: at most 10 MiB): %s\n", memory, memory <= 10 ? "met" : "MISSED"
+    }'
