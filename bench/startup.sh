@@ -7,8 +7,9 @@
 # Each run execs the program through exec_stamp, which records the monotonic clock at exec, and
 # lets Qt stamp its own log lines with the same clock: the window is mapped when Qt reads the
 # X server's MapNotify (category qt.qpa.events), and first painted completely when the backing
-# store, after drawing every widget, is first flushed to the window (qt.widgets.painting). The
-# program is then ended, and /usr/bin/time reports its peak resident memory. Runs of the two
+# store, after drawing every widget, is first flushed to the window (qt.widgets.painting). The CPU
+# time its threads used up to then comes from /proc (on a busy machine it varies less than the
+# wall-clock times); the program is then ended, and /usr/bin/time reports its peak resident memory. Runs of the two
 # programs alternate so that any drift of the machine hits both alike; one unmeasured run of each
 # warms the caches first. Medians are printed.
 set -euo pipefail
@@ -56,7 +57,7 @@ export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 export QT_LOGGING_RULES="qt.qpa.events=true;qt.widgets.painting=true"
 export QT_MESSAGE_PATTERN="%{time boot} %{message}"
 
-# measure PROGRAM: prints "<ms to mapped> <ms to first paint> <peak RSS in KiB>".
+# measure PROGRAM: prints "<ms to mapped> <ms to first paint> <CPU ms> <peak RSS in KiB>".
 measure() {
     local program=$1 log=$work/log stamp=$work/stamp rss=$work/rss
     rm -f "$log" "$stamp" "$rss"
@@ -74,12 +75,15 @@ measure() {
     done
     local pid start
     read -r pid start <"$stamp"
+    # CPU time of all its threads so far, in ns: the program idles once it has painted.
+    local cpu
+    cpu=$(cat /proc/"$pid"/task/*/schedstat | awk '{ ns += $1 } END { print ns }')
     kill -TERM "$pid"
     wait "$timer" || true
-    awk -v start="$start" -v rss="$(tail -n 1 "$rss")" '
+    awk -v start="$start" -v cpu="$cpu" -v rss="$(tail -n 1 "$rss")" '
         !mapped && /XCB_MAP_NOTIFY/ { mapped = ($1 - start) * 1000 }
         !painted && /^ *[0-9.]+ Flushing QRegion/ { painted = ($1 - start) * 1000 }
-        END { printf "%.0f %.0f %d\n", mapped, painted, rss }' "$log"
+        END { printf "%.0f %.0f %.1f %d\n", mapped, painted, cpu / 1e6, rss }' "$log"
 }
 
 median() {
@@ -100,22 +104,23 @@ column_median() { cut -d' ' -f"$2" "$work/$1" | median; }
 printf 'Start-up on Xvfb, median of %d interleaved runs (%s), load average %s\n\n' \
     "$runs" "$build" "$(cut -d' ' -f1-3 /proc/loadavg)"
 {
-    for field in 1 2 3; do
+    for field in 1 2 3 4; do
         echo "$field $(column_median calculator "$field") $(column_median floor "$field")"
     done
 } | awk '
     BEGIN {
-        name[1] = "exec to mapped (ms)"; name[2] = "exec to first paint (ms)"; name[3] = "peak RSS (MiB)"
+        name[1] = "exec to mapped (ms)"; name[2] = "exec to first paint (ms)"
+        name[3] = "CPU time to paint (ms)"; name[4] = "peak RSS (MiB)"
         printf "%-26s %11s %11s %11s %9s\n", "", "calculator", "floor", "difference", "ratio"
     }
     {
         c = $2; f = $3
-        if ($1 == 3) { c /= 1024; f /= 1024 }
+        if ($1 == 4) { c /= 1024; f /= 1024 }
         printf "%-26s %11.1f %11.1f %+11.1f %8.2fx\n", name[$1], c, f, c - f, c / f
         if ($1 == 2) paint = c / f
-        if ($1 == 3) memory = c - f
+        if ($1 == 4) memory = c - f
     }
     END {
-        printf "\nfirst paint: %.2fx the floor (aim: at most 1.25x): %s\n", paint, paint <= 1.25 ? "met" : "MISSED"
+        printf "\nfirst paint: %.3fx the floor (aim: at most 1.25x): %s\n", paint, paint <= 1.25 ? "met" : "MISSED"
         printf "memory: %+.1f MiB over the floor (aim: at most 10 MiB): %s\n", memory, memory <= 10 ? "met" : "MISSED"
     }'
