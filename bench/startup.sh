@@ -9,9 +9,9 @@
 # X server's MapNotify (category qt.qpa.events), and first painted completely when the backing
 # store, after drawing every widget, is first flushed to the window (qt.widgets.painting). The CPU
 # time its threads used up to then comes from /proc (on a busy machine it varies less than the
-# wall-clock times); the program is then ended, and /usr/bin/time reports its peak resident memory. Runs of the two
-# programs alternate so that any drift of the machine hits both alike; one unmeasured run of each
-# warms the caches first. Medians are printed.
+# wall-clock times); the program is then ended, and /usr/bin/time reports its peak resident memory.
+# Runs of the two programs alternate so that any drift of the machine hits both alike; one
+# unmeasured run of each warms the caches first. Medians are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
