@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QVector>
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
