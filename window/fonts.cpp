@@ -20,6 +20,7 @@ const QStringList kStandIns = {
 };
 
 constexpr double kWindowDefaultPoints = 8.25;
+constexpr double kMessagePoints = 9;
 
 void registerStandIns() {
     static const bool registered = [] {
@@ -49,6 +50,10 @@ QFont controlFont(FontSpec spec) {
 
 QFont windowDefaultFont() {
     return namedFace(kWindowDefaultPoints, false);
+}
+
+QFont messageFont() {
+    return namedFace(kMessagePoints, false);
 }
 
 } // namespace window

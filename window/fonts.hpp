@@ -15,4 +15,8 @@ QFont controlFont(FontSpec spec);
 // every caption set in it fits its label on one line.
 QFont windowDefaultFont();
 
+// The warning boxes: the same face at 9 pt, the usual size of message text. Without it they
+// would take the desktop's Western font and its fixed-width fallback for the Japanese text.
+QFont messageFont();
+
 } // namespace window

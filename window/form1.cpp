@@ -193,6 +193,7 @@ void Form1::writeText(std::string_view box, std::string_view text) {
 void Form1::showWarning(std::string_view text) {
     QMessageBox box(QMessageBox::Warning, toQString(kApplicationTitle), toQString(text),
                     QMessageBox::Ok, this);
+    box.setFont(messageFont());
     box.exec();
 }
 

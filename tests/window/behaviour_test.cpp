@@ -1,6 +1,8 @@
 // The window used as a person uses it: typing, clicking, Tab, Enter, the warnings and quitting.
 #include "form_fixture.hpp"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QtTest>
 #include <vector>
@@ -20,6 +22,7 @@ struct ShownWarning {
     bool modal;
     bool parentedToForm;
     bool previousStillOpen;
+    bool japaneseFace;
 };
 
 // Watches for message boxes while a click runs, notes what each one shows and closes it with OK,
@@ -43,7 +46,9 @@ class WarningCatcher {
         warnings_.push_back({box->windowTitle(), box->icon(), box->text(), box->buttons().size(),
                              box->button(QMessageBox::Ok) != nullptr, box->isModal(),
                              box->parentWidget() == &form_,
-                             !previous_.isNull() && previous_->isVisible()});
+                             !previous_.isNull() && previous_->isVisible(),
+                             QFontDatabase::writingSystems(QFontInfo(box->font()).family())
+                                 .contains(QFontDatabase::Japanese)});
         previous_ = box;
         box->button(QMessageBox::Ok)->click();
     }
@@ -262,6 +267,7 @@ class BehaviourTest : public QObject, private FormFixture {
             QVERIFY(warning.okButton);
             QVERIFY2(warning.modal && warning.parentedToForm, "not modal to Form1");
             QVERIFY2(!warning.previousStillOpen, "opened before the first one was closed");
+            QVERIFY2(warning.japaneseFace, "the text is not set in a Japanese face");
         }
         QCOMPARE(changedResultBoxes(), QStringList{});
         QCOMPARE(textBox(form(), "Text1")->text(), frequency);
