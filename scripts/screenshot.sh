@@ -47,8 +47,23 @@ export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 "$build/app/horomeru" &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-sleep 0.5
-import -window "$window" "$build/form1-start.png"
+
+# Captures the window once it has settled: two captures in a row alike, so that a slow machine
+# still gets every queued click drawn.
+capture() {
+    # PPM carries no timestamps, so equal pictures give equal files.
+    local previous=$work/previous.ppm current=$work/current.ppm
+    import -window "$window" "$previous"
+    for _ in $(seq 30); do
+        sleep 0.3
+        import -window "$window" "$current"
+        cmp -s "$previous" "$current" && break
+        mv "$current" "$previous"
+    done
+    convert "$current" "$1"
+}
+
+capture "$build/form1-start.png"
 
 # Clicks the centre of a control given by its rectangle in twips (15 twips to the pixel), as in
 # the window's layout tables.
@@ -73,8 +88,7 @@ click 9120 4080 1335 255  # Command8
 click 3960 8280 1695 255  # Command9
 # Park the pointer in a corner so no button is drawn hovered.
 xdotool mousemove --window "$window" 1271 765
-sleep 0.5
-import -window "$window" "$build/form1.png"
+capture "$build/form1.png"
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
