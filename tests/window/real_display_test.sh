@@ -6,46 +6,64 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-if [ -z "${HOROMERU_ON_XVFB:-}" ]; then
-    # -a picks a free display number, so parallel test runs do not collide.
-    HOROMERU_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$program"
-fi
-
 # Command1 spans 960..2295 x 4200..4695 twips: its centre, in pixels of the window.
 readonly quit_x=108 quit_y=296
 readonly patience=300 # tenths of a second, generous for the sanitizer build
 
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and reports it once it accepts connections, so
+# parallel test runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for ((tick = 0; tick < patience; ++tick)); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
 QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+program_pid=$!
 
 window=""
 for ((tick = 0; tick < patience; ++tick)); do
     window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
 if [ -z "$window" ]; then
     echo "FAIL: no mapped window named Form1 appeared" >&2
     exit 1
 fi
-echo "Form1 is mapped (window $window)"
+echo "Form1 is mapped (window $window on $DISPLAY)"
 
 xdotool mousemove --window "$window" "$quit_x" "$quit_y" click 1
 
 for ((tick = 0; tick < patience; ++tick)); do
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then
+if kill -0 "$program_pid" 2>/dev/null; then
     echo "FAIL: the program is still running after おわり was clicked" >&2
     exit 1
 fi
 
 status=0
-wait "$pid" || status=$?
-trap - EXIT
+wait "$program_pid" || status=$?
+program_pid=
 if [ "$status" -ne 0 ]; then
     echo "FAIL: the program ended with exit status $status" >&2
     exit 1
