@@ -50,7 +50,11 @@ class WarningCatcher {
                              QFontDatabase::writingSystems(QFontInfo(box->font()).family())
                                  .contains(QFontDatabase::Japanese)});
         previous_ = box;
-        box->button(QMessageBox::Ok)->click();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->reject();
+        }
     }
 
     const QWidget& form_;
