@@ -130,7 +130,7 @@ class BehaviourTest : public QObject, private FormFixture {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QApplication::setActiveWindow(&form());
+        form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
 
