@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +17,12 @@
 
 namespace {
 
-[[noreturn]] void violation() {
+// Names the broken rule before trapping; the input itself is in the crash file libFuzzer writes.
+[[noreturn]] void violation(int order, std::string_view rule, std::string_view detail) {
+    std::fprintf(stderr, "calc_fuzzer: order %d: %.*s [%.*s]\n", order,
+                 static_cast<int>(rule.size()), rule.data(), static_cast<int>(detail.size()),
+                 detail.data());
     __builtin_trap();
-}
-
-void require(bool condition) {
-    if (!condition) {
-        violation();
-    }
 }
 
 enum class CallKind { Read, Write, Warning };
@@ -70,12 +69,16 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// How many "#" follow the point of a display pattern.
-std::size_t decimalsOf(std::string_view pattern) {
+// How many "#" follow the point of a display pattern; nullopt for a text that is not a pattern.
+std::optional<std::size_t> decimalsOf(std::string_view pattern) {
     const auto point = pattern.find('.');
-    require(point != std::string_view::npos);
+    if (point == std::string_view::npos) {
+        return std::nullopt;
+    }
     const std::string_view fraction = pattern.substr(point + 1);
-    require(fraction.find_first_not_of('#') == std::string_view::npos);
+    if (fraction.empty() || fraction.find_first_not_of('#') != std::string_view::npos) {
+        return std::nullopt;
+    }
     return fraction.size();
 }
 
@@ -107,42 +110,57 @@ bool readsAsAccepted(std::string_view text) {
 
 void checkRun(const calc::ResultPlan& plan, std::string_view frequency,
               std::string_view resistance) {
+    const auto require = [&plan](bool condition, std::string_view rule,
+                                 std::string_view detail = {}) {
+        if (!condition) {
+            violation(plan.order, rule, detail);
+        }
+    };
+
     RecordingWindow window(frequency, resistance);
     calc::CalculationRun(plan, window);
     const std::vector<Call>& calls = window.calls;
 
-    require(calls.size() >= 2);
-    require(calls[0].kind == CallKind::Read && calls[0].box == calc::kFrequencyInputBox);
-    require(calls[1].kind == CallKind::Read && calls[1].box == calc::kResistanceInputBox);
+    require(calls.size() >= 2, "fewer than two calls");
+    require(calls[0].kind == CallKind::Read && calls[0].box == calc::kFrequencyInputBox,
+            "first call is not the read of the frequency box", calls[0].box);
+    require(calls[1].kind == CallKind::Read && calls[1].box == calc::kResistanceInputBox,
+            "second call is not the read of the resistance box", calls[1].box);
 
     const bool accepted = readsAsAccepted(frequency) && readsAsAccepted(resistance);
     if (!accepted) {
-        require(calls.size() == 4);
-        require(calls[2].kind == CallKind::Warning && calls[2].text == calc::kFrequencyWarning);
-        require(calls[3].kind == CallKind::Warning && calls[3].text == calc::kResistanceWarning);
+        require(calls.size() == 4, "a refused pair does not make exactly two more calls");
+        require(calls[2].kind == CallKind::Warning && calls[2].text == calc::kFrequencyWarning,
+                "third call is not the frequency warning", calls[2].text);
+        require(calls[3].kind == CallKind::Warning && calls[3].text == calc::kResistanceWarning,
+                "fourth call is not the resistance warning", calls[3].text);
         return;
     }
 
     const std::optional<calc::DesignInputs> inputs = calc::acceptInputs(frequency, resistance);
-    require(inputs.has_value());
+    require(inputs.has_value(), "acceptInputs refuses a pair that converts to two numbers >= 1");
     const double omega = calc::omega(inputs->f);
 
-    require(calls.size() == 2 + plan.slots.size());
+    require(calls.size() == 2 + plan.slots.size(), "not one call per slot after the reads");
     for (std::size_t i = 0; i < plan.slots.size(); ++i) {
         const calc::ResultSlot& slot = plan.slots[i];
         const Call& call = calls[2 + i];
-        require(call.kind == CallKind::Write && call.box == slot.box);
+        require(call.kind == CallKind::Write && call.box == slot.box,
+                "call is not the write of the next slot's box", slot.box);
+        const std::optional<std::size_t> patternDecimals = decimalsOf(slot.pattern);
+        require(patternDecimals.has_value(), "slot pattern is not a display pattern", slot.pattern);
         // A whole-number slot shows no fraction digit.
-        const std::size_t decimals = slot.whole ? 0 : decimalsOf(slot.pattern);
-        require(hasDisplayShape(call.text, decimals));
+        const std::size_t decimals = slot.whole ? 0 : *patternDecimals;
+        require(hasDisplayShape(call.text, decimals), "written text out of shape", call.text);
 
         // The text reads back as the value to within half its last place (and the rounding of the
         // read-back itself, which matters only for values beyond 2^53).
         const double value = calc::elementValue(slot, *inputs, omega);
         const std::optional<double> shown = calc::textToNumber(call.text);
-        require(shown.has_value());
+        require(shown.has_value(), "written text does not read back", call.text);
         const double halfPlace = 0.5 * std::pow(10.0, -static_cast<double>(decimals));
-        require(std::fabs(*shown - value) <= halfPlace * (1.0 + 1e-9) + std::fabs(value) * 0x1p-52);
+        require(std::fabs(*shown - value) <= halfPlace * (1.0 + 1e-9) + std::fabs(value) * 0x1p-52,
+                "written text is not the slot's value rounded", call.text);
     }
 }
 
