@@ -2,6 +2,7 @@
 
 #include "window/twips.hpp"
 
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -22,17 +23,25 @@ const QStringList kStandIns = {
 constexpr double kWindowDefaultPoints = 8.25;
 constexpr double kMessagePoints = 9;
 
-void registerStandIns() {
-    static const bool registered = [] {
-        QFont::insertSubstitutions(kNamedFace, kStandIns);
-        return true;
+// Resolved once: asking fontconfig for a missing family makes it substitute and sort fallbacks
+// for every size and weight, which was the largest part of the window's start-up.
+const QString& installedFace() {
+    static const QString family = [] {
+        if (QFontDatabase::hasFamily(kNamedFace)) {
+            return kNamedFace;
+        }
+        for (const QString& standIn : kStandIns) {
+            if (QFontDatabase::hasFamily(standIn)) {
+                return standIn;
+            }
+        }
+        return kNamedFace; // let the font system pick its nearest face
     }();
-    (void)registered;
+    return family;
 }
 
 QFont namedFace(double points, bool bold) {
-    registerStandIns();
-    QFont font(kNamedFace);
+    QFont font(installedFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(twipsToPixels(points * kTwipsPerPoint));
     font.setBold(bold);
