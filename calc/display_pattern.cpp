@@ -24,26 +24,28 @@ std::string formatWithPattern(double value, std::string_view pattern) {
         return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     }
     // The largest double has 309 integer digits; the patterns here ask for one or two decimals.
+    // One spare byte in front takes the sign; the digits are trimmed in place.
     constexpr int kMaxDecimals = 20;
-    std::array<char, 309 + 1 + kMaxDecimals> buffer{};
+    std::array<char, 1 + 309 + 1 + kMaxDecimals> buffer; // not zeroed: to_chars writes it
     const int decimals = std::min(decimalsOf(pattern), kMaxDecimals);
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::fabs(value), std::chars_format::fixed, decimals);
-    std::string_view fixed(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-
-    const auto point = fixed.find('.');
-    std::string_view integer = fixed.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? "" : fixed.substr(point + 1);
-    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
-    fraction.remove_suffix(fraction.size() - (fraction.find_last_not_of('0') + 1));
-
-    std::string text;
-    if (std::signbit(value) && (!integer.empty() || !fraction.empty())) {
-        text.push_back('-');
+    char* first = buffer.data() + 1;
+    char* last = std::to_chars(first, buffer.data() + buffer.size(), std::fabs(value),
+                               std::chars_format::fixed, decimals)
+                     .ptr;
+    if (decimals == 0) {
+        *last++ = '.';
+    } else {
+        while (last[-1] == '0') { // stops at the point
+            --last;
+        }
     }
-    text.append(integer).push_back('.');
-    text.append(fraction);
-    return text;
+    if (*first == '0') { // fixed notation has a leading zero only below 1
+        ++first;
+    }
+    if (std::signbit(value) && last - first > 1) {
+        *--first = '-';
+    }
+    return std::string(first, last);
 }
 
 } // namespace calc
