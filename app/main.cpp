@@ -4,6 +4,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Lets desktops match the window to its menu entry and icon, also where WM_CLASS is not used.
+    QGuiApplication::setDesktopFileName(QStringLiteral("horomeru"));
     window::Form1 form;
     form.show();
     return QApplication::exec();

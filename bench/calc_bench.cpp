@@ -112,7 +112,7 @@ BENCHMARK_CAPTURE(formatWithPattern, capacitance_318471_3, 318471.337580, "####.
 void BM_Order9Floor(benchmark::State& state) {
     const calc::ResultPlan& plan = calc::planFor(calc::kHighestOrder);
     constexpr std::size_t kSlots = 16;
-    if (plan.slots.size() != kSlots) {
+    if (plan.resultSlots.size() != kSlots) {
         state.SkipWithError("order 9 no longer has 16 slots");
         return;
     }
@@ -121,7 +121,7 @@ void BM_Order9Floor(benchmark::State& state) {
     std::array<int, kSlots> decimals{};
     std::array<bool, kSlots> whole{};
     for (std::size_t i = 0; i < kSlots; ++i) {
-        const calc::ResultSlot& slot = plan.slots[i];
+        const calc::ResultSlot& slot = plan.resultSlots[i];
         g[i] = slot.g;
         inductor[i] = slot.kind == calc::ElementKind::Inductor;
         decimals[i] = slot.pattern.ends_with(".##") ? 2 : 1;

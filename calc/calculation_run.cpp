@@ -60,11 +60,11 @@ void CalculationRun(const ResultPlan& plan, WindowOperations& window) {
 
     const double w = omega(inputs->f);
     std::array<double, kMostSlots> values{};
-    for (std::size_t i = 0; i < plan.slots.size(); ++i) {
-        values.at(i) = elementValue(plan.slots[i], *inputs, w);
+    for (std::size_t i = 0; i < plan.resultSlots.size(); ++i) {
+        values.at(i) = elementValue(plan.resultSlots[i], *inputs, w);
     }
-    for (std::size_t i = 0; i < plan.slots.size(); ++i) {
-        const ResultSlot& slot = plan.slots[i];
+    for (std::size_t i = 0; i < plan.resultSlots.size(); ++i) {
+        const ResultSlot& slot = plan.resultSlots[i];
         window.writeText(slot.box, formatWithPattern(values[i], slot.pattern));
     }
 }

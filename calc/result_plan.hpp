@@ -31,7 +31,7 @@ constexpr bool standsForTwoElements(const ResultSlot& slot) {
 // The slots of one filter order, in ascending box number, which is also the order of writing.
 struct ResultPlan {
     int order;
-    std::span<const ResultSlot> slots;
+    std::span<const ResultSlot> resultSlots;
 };
 
 inline constexpr int kLowestOrder = 2;

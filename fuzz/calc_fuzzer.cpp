@@ -141,9 +141,9 @@ void checkRun(const calc::ResultPlan& plan, std::string_view frequency,
     require(inputs.has_value(), "acceptInputs refuses a pair that converts to two numbers >= 1");
     const double omega = calc::omega(inputs->f);
 
-    require(calls.size() == 2 + plan.slots.size(), "not one call per slot after the reads");
-    for (std::size_t i = 0; i < plan.slots.size(); ++i) {
-        const calc::ResultSlot& slot = plan.slots[i];
+    require(calls.size() == 2 + plan.resultSlots.size(), "not one call per slot after the reads");
+    for (std::size_t i = 0; i < plan.resultSlots.size(); ++i) {
+        const calc::ResultSlot& slot = plan.resultSlots[i];
         const Call& call = calls[2 + i];
         require(call.kind == CallKind::Write && call.box == slot.box,
                 "call is not the write of the next slot's box", slot.box);

@@ -96,7 +96,7 @@ QString resultBoxDescription(int order, const calc::ResultSlot& slot) {
 // The ladder forms a plan fills, in the order they first appear: "T形" or "T形とπ形".
 QString formsOf(const calc::ResultPlan& plan) {
     QStringList forms;
-    for (const calc::ResultSlot& slot : plan.slots) {
+    for (const calc::ResultSlot& slot : plan.resultSlots) {
         if (!forms.contains(formName(slot.ladder))) {
             forms << formName(slot.ladder);
         }
@@ -109,7 +109,7 @@ QString computeButtonDescription(const calc::ResultPlan& plan) {
                           "（インダクタンス µH、キャパシタンス pF）")
         .arg(plan.order)
         .arg(formsOf(plan))
-        .arg(plan.slots.size());
+        .arg(plan.resultSlots.size());
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void nameControlsForScreenReaders(QWidget& form) {
     }
 
     for (const calc::ResultPlan& plan : calc::allPlans()) {
-        for (const calc::ResultSlot& slot : plan.slots) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
             QWidget& box = control(form, slot.box);
             box.setAccessibleName(resultBoxAccessibleName(plan.order, slot));
             box.setAccessibleDescription(resultBoxDescription(plan.order, slot));

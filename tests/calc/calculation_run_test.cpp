@@ -168,7 +168,7 @@ TEST(AcceptedRun, FrequencyWhoseOmegaOverflowsShowsZeroRatherThanFailing) {
     RecordingWindow window("1" + std::string(308, '0'), "50");
     CalculationRun(planFor(9), window);
     const BoxTexts written = writtenTexts(window);
-    ASSERT_EQ(written.size(), planFor(9).slots.size());
+    ASSERT_EQ(written.size(), planFor(9).resultSlots.size());
     for (const auto& [box, text] : written) {
         EXPECT_EQ(text, ".") << box;
     }

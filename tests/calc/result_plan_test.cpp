@@ -43,7 +43,7 @@ class EveryPlan : public testing::TestWithParam<ResultPlan> {};
 TEST_P(EveryPlan, EachLadderShowsEveryElementExactlyOnce) {
     const ResultPlan& plan = GetParam();
     std::map<LadderForm, std::multiset<int>> shown;
-    for (const ResultSlot& slot : plan.slots) {
+    for (const ResultSlot& slot : plan.resultSlots) {
         for (std::string_view element : elementsOf(slot)) {
             shown[slot.ladder].insert(elementIndex(element));
         }
@@ -64,7 +64,7 @@ TEST_P(EveryPlan, EachLadderShowsEveryElementExactlyOnce) {
 }
 
 TEST_P(EveryPlan, ElementNamesMatchKindAndLadderForm) {
-    for (const ResultSlot& slot : GetParam().slots) {
+    for (const ResultSlot& slot : GetParam().resultSlots) {
         for (std::string_view element : elementsOf(slot)) {
             const bool seriesPosition =
                 (elementIndex(element) % 2 == 1) == (slot.ladder == LadderForm::T);
@@ -78,7 +78,7 @@ TEST_P(EveryPlan, ElementNamesMatchKindAndLadderForm) {
 TEST_P(EveryPlan, PrototypeValuesAreButterworthAndMirrorsAreEqual) {
     const ResultPlan& plan = GetParam();
     std::map<std::pair<LadderForm, int>, double> gOfElement;
-    for (const ResultSlot& slot : plan.slots) {
+    for (const ResultSlot& slot : plan.resultSlots) {
         for (std::string_view element : elementsOf(slot)) {
             const int k = elementIndex(element);
             gOfElement[{slot.ladder, k}] = slot.g;
@@ -98,7 +98,7 @@ TEST_P(EveryPlan, PrototypeValuesAreButterworthAndMirrorsAreEqual) {
 TEST_P(EveryPlan, PatternsAndWholeNumberSlot) {
     const ResultPlan& plan = GetParam();
     int wholeSlots = 0;
-    for (const ResultSlot& slot : plan.slots) {
+    for (const ResultSlot& slot : plan.resultSlots) {
         const bool inductor = slot.kind == ElementKind::Inductor;
         const std::string_view inductancePattern = plan.order == 2 ? "###.#" : "###.##";
         EXPECT_EQ(slot.pattern, inductor ? inductancePattern : "####.#") << slot.box;
@@ -119,10 +119,10 @@ TEST(AllPlans, CoverTheResultBoxesInAscendingOrderEachOnce) {
     for (const ResultPlan& plan : calc::allPlans()) {
         EXPECT_EQ(plan.order, nextOrder++);
         EXPECT_EQ(&calc::planFor(plan.order), &plan);
-        for (const ResultSlot& slot : plan.slots) {
+        for (const ResultSlot& slot : plan.resultSlots) {
             EXPECT_EQ(boxNumber(slot.box), nextBox++) << "order " << plan.order;
         }
-        EXPECT_LE(plan.slots.size(), calc::kMostSlots);
+        EXPECT_LE(plan.resultSlots.size(), calc::kMostSlots);
     }
     EXPECT_EQ(nextBox, 63);
     EXPECT_EQ(nextOrder, calc::kHighestOrder + 1);

@@ -81,7 +81,7 @@ class AccessibilityTest : public QObject, private FormFixture {
     void resultBoxNameNamesOrderLadderElementAndUnit() {
         int boxes = 0;
         for (const calc::ResultPlan& plan : calc::allPlans()) {
-            for (const calc::ResultSlot& slot : plan.slots) {
+            for (const calc::ResultSlot& slot : plan.resultSlots) {
                 const QString box =
                     QString::fromUtf8(slot.box.data(), static_cast<qsizetype>(slot.box.size()));
                 const QString name = nameOf(textBox(form(), box));

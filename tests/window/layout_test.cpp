@@ -56,7 +56,7 @@ double contrast(const QColor& a, const QColor& b) {
 QSet<QString> boxesStandingForTwoElements() {
     QSet<QString> boxes;
     for (const calc::ResultPlan& plan : calc::allPlans()) {
-        for (const calc::ResultSlot& slot : plan.slots) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
             if (calc::standsForTwoElements(slot)) {
                 boxes << QString::fromUtf8(slot.box.data(),
                                            static_cast<qsizetype>(slot.box.size()));
@@ -135,7 +135,7 @@ class LayoutTest : public QObject, private FormFixture {
 
     void everyPlanWritesEditableEmptyBoxes() {
         QFETCH(int, order);
-        for (const calc::ResultSlot& slot : calc::planFor(order).slots) {
+        for (const calc::ResultSlot& slot : calc::planFor(order).resultSlots) {
             const QString name = QString::fromUtf8(slot.box.data(), qsizetype(slot.box.size()));
             const QLineEdit* box = textBox(form(), name);
             QVERIFY2(box != nullptr, qPrintable(name + " is not a text box"));
@@ -147,7 +147,7 @@ class LayoutTest : public QObject, private FormFixture {
     void plansShareOutTheResultBoxes() {
         QStringList written;
         for (const calc::ResultPlan& plan : calc::allPlans()) {
-            for (const calc::ResultSlot& slot : plan.slots) {
+            for (const calc::ResultSlot& slot : plan.resultSlots) {
                 written << QString::fromUtf8(slot.box.data(), qsizetype(slot.box.size()));
             }
         }
