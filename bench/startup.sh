@@ -39,20 +39,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and reports it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || {
-    echo "startup.sh: Xvfb did not start" >&2
-    exit 1
-}
+source scripts/private-xvfb.sh
+start_private_xvfb "$work" || exit 1
 
 mkdir -m 700 "$work/runtime"
-DISPLAY=":$(cat "$work/display")"
 export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 export QT_LOGGING_RULES="qt.qpa.events=true;qt.widgets.painting=true"
 export QT_MESSAGE_PATTERN="%{time boot} %{message}"

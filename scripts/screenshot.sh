@@ -30,17 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || {
-    echo "screenshot.sh: Xvfb did not start" >&2
-    exit 1
-}
-DISPLAY=":$(cat "$work/display")"
+source scripts/private-xvfb.sh
+start_private_xvfb "$work" 1400x900x24 || exit 1
 mkdir -m 700 "$work/runtime"
 export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 

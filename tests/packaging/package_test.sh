@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
 for tool in cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps fakeroot lintian \
-    desktop-file-validate xvfb-run xauth python3; do
+    desktop-file-validate Xvfb python3; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -51,7 +51,8 @@ step "lintian"
 lintian --fail-on error --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
 root=$(mktemp -d "$work/root.XXXXXX")
-trap 'rm -rf "$root" "${runtime:-}"' EXIT
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid"; rm -rf "$root" "${runtime:-}"' EXIT
 admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
 awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Package: horomeru\n/' /var/lib/dpkg/status >"$admin/status"
@@ -81,8 +82,10 @@ program=${exec_line%% *}
 step "start the installed program as the menu would, then close its window"
 runtime=$(mktemp -d "$work/runtime.XXXXXX")
 chmod 700 "$runtime"
-PATH="$root/usr/bin:$PATH" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime xvfb-run --auto-servernum \
-    --server-args="-screen 0 1600x1000x24" \
+# shellcheck source=../../scripts/private-xvfb.sh
+source "$source_dir/scripts/private-xvfb.sh"
+start_private_xvfb "$runtime"
+PATH="$root/usr/bin:$PATH" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime \
     bash "$here/start_and_close.sh" "$root/usr/bin/$program" "$exec_line" Form1
 
 step "remove"

@@ -20,19 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and reports it once it accepts connections, so
-# parallel test runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((tick = 0; tick < patience; ++tick)); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=../../scripts/private-xvfb.sh
+source "$(dirname "$0")/../../scripts/private-xvfb.sh"
+start_private_xvfb "$work" || exit 1
 
 QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!

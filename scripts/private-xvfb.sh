@@ -1,0 +1,18 @@
+# Sourced: start_private_xvfb WORK_DIR [SCREEN] starts an Xvfb of our own and exports DISPLAY.
+# Xvfb picks a free display number itself and reports it once it accepts connections, so runs in
+# parallel cannot collide. Sets xvfb_pid for the caller's clean-up; returns 1 if it did not start.
+start_private_xvfb() {
+    local work=$1 screen=${2:-1600x1000x24}
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    local tick
+    for ((tick = 0; tick < 300; ++tick)); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n 1 "$work/display")"
+}
