@@ -2,6 +2,7 @@
 
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
+#include "window/qt_text.hpp"
 
 #include <QStringList>
 #include <QWidget>
@@ -12,10 +13,6 @@
 
 namespace window {
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget& control(QWidget& form, std::string_view name) {
     auto* widget = form.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);

@@ -7,6 +7,7 @@
 #include "window/fonts.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
+#include "window/qt_text.hpp"
 #include "window/symbol_image.hpp"
 #include "window/system_colours.hpp"
 #include "window/twips.hpp"
@@ -23,10 +24,6 @@
 
 namespace window {
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <typename Visit> void forEachControl(Visit visit) {
     for (const ControlSpec& spec : inputPanelControls()) {
