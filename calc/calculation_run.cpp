@@ -48,14 +48,14 @@ double elementValue(const ResultSlot& slot, const DesignInputs& inputs, double o
     return slot.whole ? wholeNumber(value) : value;
 }
 
-void CalculationRun(const ResultPlan& plan, WindowOperations& window) {
+std::optional<DesignInputs> CalculationRun(const ResultPlan& plan, WindowOperations& window) {
     const std::string frequencyText = window.readText(kFrequencyInputBox);
     const std::string resistanceText = window.readText(kResistanceInputBox);
     const std::optional<DesignInputs> inputs = acceptInputs(frequencyText, resistanceText);
     if (!inputs) {
         window.showWarning(kFrequencyWarning);
         window.showWarning(kResistanceWarning);
-        return;
+        return std::nullopt;
     }
 
     const double w = omega(inputs->f);
@@ -67,6 +67,7 @@ void CalculationRun(const ResultPlan& plan, WindowOperations& window) {
         const ResultSlot& slot = plan.resultSlots[i];
         window.writeText(slot.box, formatWithPattern(values[i], slot.pattern));
     }
+    return inputs;
 }
 
 } // namespace calc

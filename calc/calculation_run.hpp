@@ -38,6 +38,7 @@ double elementValue(const ResultSlot& slot, const DesignInputs& inputs, double o
 
 // One click of a compute button: reads Text1 and Text2, then either shows both warnings in order
 // or writes every slot's text in plan order, all values computed before the first write.
-void CalculationRun(const ResultPlan& plan, WindowOperations& window);
+// Returns the accepted inputs, or nullopt when the run ended in the warnings.
+std::optional<DesignInputs> CalculationRun(const ResultPlan& plan, WindowOperations& window);
 
 } // namespace calc

@@ -99,8 +99,9 @@ TEST_P(RejectedRun, ShowsBothWarningsInOrderAndWritesNothing) {
         RecordingWindow window(GetParam().frequency, GetParam().resistance);
         window.texts["Text3"] = "typed";
 
-        CalculationRun(planFor(order), window);
+        const auto accepted = CalculationRun(planFor(order), window);
 
+        EXPECT_FALSE(accepted) << "order " << order;
         std::vector<RecordingWindow::Event> expected = expectedReads();
         expected.push_back({Call::Warning, {}, std::string(calc::kFrequencyWarning)});
         expected.push_back({Call::Warning, {}, std::string(calc::kResistanceWarning)});
@@ -122,8 +123,11 @@ TEST(AcceptedRun, UnitsAndBlanksAfterTheNumbersAreIgnored) {
     RecordingWindow plain("10", "50");
     RecordingWindow decorated(" 1 0MHz", "50Ω");
     CalculationRun(planFor(5), plain);
-    CalculationRun(planFor(5), decorated);
+    const auto accepted = CalculationRun(planFor(5), decorated);
     EXPECT_EQ(writtenTexts(decorated), writtenTexts(plain));
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->f, 10.0);
+    EXPECT_EQ(accepted->R, 50.0);
 }
 
 TEST(AcceptedRun, RepeatingARunWritesIdenticalTexts) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calc/ladder_design.hpp"
+
+#include <complex>
+#include <vector>
+
+namespace calc {
+
+// Constant-Q losses: each inductor gets a series resistance omega L / Q, each capacitor a series
+// resistance 1 / (omega C Q), at every frequency. A Q of 0 means lossless.
+struct Losses {
+    double inductorQ = 0;
+    double capacitorQ = 0;
+
+    bool lossless() const { return inductorQ == 0 && capacitorQ == 0; }
+};
+
+// The ladder's response at one frequency, between its equal source and load resistances.
+struct ResponsePoint {
+    double frequencyMHz;
+    std::complex<double> s21;
+    std::complex<double> s11;
+    std::complex<double> inputImpedance; // ohm, looking into the ladder with the load attached
+    double groupDelayNs;                 // -d arg(S21) / d omega
+
+    double s21Db() const;        // 20 log10 |S21|
+    double s21Degrees() const;   // arg S21 in (-180, 180]
+    double s11Db() const;        // 20 log10 |S11|
+    double returnLossDb() const; // -s11Db(), >= 0
+    double vswr() const;         // (1 + |S11|) / (1 - |S11|); infinity at total reflection
+};
+
+// The response at one frequency (MHz, >= 0; at 0 the ladder is a through line).
+ResponsePoint respond(const LadderDesign& ladder, double frequencyMHz, const Losses& losses = {});
+
+// `points` frequencies from `fromMHz` to `toMHz`, both included, evenly spaced on a logarithmic
+// scale (0 < from < to, points >= 2; one point gives `fromMHz`).
+std::vector<double> logSpacedMHz(double fromMHz, double toMHz, int points);
+
+std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
+                                 const std::vector<double>& frequenciesMHz,
+                                 const Losses& losses = {});
+
+// The lowest frequency at which |S21|^2 falls to one half (-3.0103 dB), to 1e-6 relative.
+double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
+
+// Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency.
+struct HarmonicAttenuation {
+    int multiple;
+    double frequencyMHz;
+    double attenuationDb;
+};
+std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
+                                                     double operatingMHz, const Losses& losses = {},
+                                                     int highest = 5);
+
+// The worst match from 0 to an operating frequency, both included.
+struct PassbandMatch {
+    double worstReturnLossDb;
+    double worstVswr;
+    double atMHz; // where the worst occurs
+};
+PassbandMatch passbandMatch(const LadderDesign& ladder, double operatingMHz,
+                            const Losses& losses = {});
+
+} // namespace calc

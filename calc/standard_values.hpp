@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calc/ladder_design.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace calc {
+
+// The preferred-number series of IEC 60063.
+enum class ESeries { E6, E12, E24, E48, E96, E192 };
+
+// "E6" … "E192".
+std::string_view seriesName(ESeries series);
+// The series of a name as seriesName writes it (also lower-case "e24"); nullopt otherwise.
+std::optional<ESeries> seriesFromName(std::string_view name);
+
+// The series' values in one decade, from 1.0 up to below 10, in ascending order, exactly as the
+// standard tables list them.
+std::span<const double> seriesValues(ESeries series);
+
+// The value of the series (in any decade) nearest to `value` on a logarithmic scale. `value` must
+// be positive and finite.
+double nearestStandardValue(double value, ESeries series);
+
+// Two values of a series whose parallel sum (capacitors add) comes nearest to `value` on a
+// logarithmic scale; first >= second.
+struct ParallelPair {
+    double first;
+    double second;
+
+    double total() const { return first + second; }
+};
+ParallelPair nearestParallelPair(double value, ESeries series);
+
+// How a ladder is built from parts one can buy.
+struct BuildOptions {
+    std::optional<ESeries> capacitorSeries; // unset: capacitors as computed
+    std::optional<ESeries> inductorSeries;  // unset: inductors wound to value
+    bool parallelPairs = false;             // each capacitor as two series values in parallel
+    bool retuneInductors = false; // re-tune wound inductors after the capacitors are snapped
+
+    bool changesAnything() const { return capacitorSeries || inductorSeries; }
+};
+
+// One part of an as-built ladder.
+struct BuiltPart {
+    std::string name;
+    double designValue;               // henry or farad, as computed
+    double builtValue;                // henry or farad, as built
+    std::optional<ParallelPair> pair; // when a capacitor is built as two in parallel
+    bool standard;                    // builtValue comes from a series (or a pair of its values)
+    bool retuned;                     // a wound inductor re-tuned after the capacitors were snapped
+};
+
+struct BuiltLadder {
+    LadderDesign ladder;          // the design with every value replaced by its built value
+    std::vector<BuiltPart> parts; // in ladder order
+};
+
+// The ladder as built with the given options. Deterministic: the same design and options always
+// give the same values.
+BuiltLadder buildLadder(const LadderDesign& design, const BuildOptions& options);
+
+} // namespace calc
