@@ -18,8 +18,7 @@ fi
 source scripts/packages.sh
 bash scripts/install-deps.sh "${build_packages[@]}"
 
-# The program alone: its own build folder, without the tests and benchmarks and their packages.
-build=build/run
-cmake --preset release -B "$build" -DHOROMERU_BUILD_TESTS=OFF -DHOROMERU_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target horomeru
-exec "$build/app/horomeru"
+# The program alone, as users get it: no tests or benchmarks, so none of their packages.
+cmake --preset package
+cmake --build --preset package --target horomeru
+exec build/package/app/horomeru

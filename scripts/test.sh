@@ -8,9 +8,7 @@ bash scripts/install-deps.sh "${test_packages[@]}"
 
 for preset in dev asan; do
     echo "=== $preset build"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    cmake --workflow --preset "$preset"
 done
 
 echo "=== fuzzing (asan build)"

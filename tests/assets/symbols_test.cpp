@@ -1,7 +1,5 @@
 // The symbol bitmaps as the program gets them: through the resource system, from a binary that
-// reaches the `symbols` target only through a static library, as the program does.
-#include "static_consumer.hpp"
-
+// reaches them only through the `window` static library, as the program does.
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -45,7 +43,7 @@ std::string at(int x, int y) {
 }
 
 QImage load(const QString& path) {
-    QImage image = loadFromStaticLibrary(path);
+    QImage image(path);
     EXPECT_FALSE(image.isNull()) << path.toStdString() << " does not load";
     return image;
 }

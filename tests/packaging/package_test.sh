@@ -29,9 +29,8 @@ step() { echo "--- $*"; }
 mkdir -p "$work"
 build=$work/build
 step "release build in $build"
-# The package is built as users get it: the release preset, without tests or benchmarks.
-(cd "$source_dir" && cmake --preset release -B "$build" -DHOROMERU_BUILD_TESTS=OFF \
-    -DHOROMERU_BUILD_BENCHMARKS=OFF -DHOROMERU_BUILD_FUZZERS=OFF) >"$work/configure.log" ||
+# The package is built as users get it: the package preset, without tests or benchmarks.
+(cd "$source_dir" && cmake --preset package -B "$build") >"$work/configure.log" ||
     { cat "$work/configure.log"; exit 1; }
 cmake --build "$build" --parallel 2
 
