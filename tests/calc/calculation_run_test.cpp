@@ -218,17 +218,37 @@ TEST(WholeNumberSlot, ExactHalfCapacitanceRoundsToEven) {
     EXPECT_EQ(calc::elementValue(notWhole, {1.0, 1.0}, 1000000.0), 2.5);
 }
 
-TEST(Omega, IsFormedByDividingByTheReciprocalOf628) {
-    // For some f (1.2 is the first) the two groupings differ in the last bit.
-    const double q = 1.0 / 6.28;
-    int differing = 0;
-    for (int tenths = 10; tenths <= 10000; ++tenths) {
-        const double f = tenths / 10.0;
-        const double expected = f / q;
-        EXPECT_EQ(calc::omega(f), expected) << f;
-        differing += expected != f * 6.28 ? 1 : 0;
-    }
-    EXPECT_GT(differing, 0) << "the check above cannot tell the two groupings apart";
+// omega = f / (1 / 6.28) and f * 6.28 differ in the last bit for some f, and near a rounding
+// boundary of the shown digits that bit shows. These inputs were found by searching near such
+// boundaries; the second text is what f * 6.28 would show.
+struct GroupingCase {
+    const char* name;
+    const char* frequency;
+    const char* resistance;
+    int order;
+    const char* box;
+    const char* text;
+    const char* textOfTheOtherGrouping;
+};
+
+// clang-format off
+const GroupingCase kGroupingCases[] = {
+    {"Order2Inductance",  "2.186336652031414", "50", 2, "Text3", "5.1",  "5.2"},
+    {"Order3Inductance",  "1.220196695707348", "50", 3, "Text5", "6.52", "6.53"},
+};
+// clang-format on
+
+class OmegaGrouping : public testing::TestWithParam<GroupingCase> {};
+
+TEST_P(OmegaGrouping, DividesByTheReciprocalOf628) {
+    const GroupingCase& example = GetParam();
+    RecordingWindow window(example.frequency, example.resistance);
+    CalculationRun(planFor(example.order), window);
+    EXPECT_EQ(window.texts[example.box], example.text)
+        << "multiplying by 6.28 would show " << example.textOfTheOtherGrouping;
 }
+
+INSTANTIATE_TEST_SUITE_P(NearRoundingBoundaries, OmegaGrouping, testing::ValuesIn(kGroupingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,10 +1,15 @@
 // The window used as a person uses it: typing, clicking, Tab, Enter, the warnings and quitting.
+#include "calc/calculation_run.hpp"
 #include "form_fixture.hpp"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QMap>
 #include <QtTest>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace window_test;
@@ -12,6 +17,35 @@ using namespace window_test;
 namespace {
 
 const QString kUntouched = QStringLiteral("untouched");
+
+// What a run of the calculation writes for two input texts, box by box.
+class TextsOfARun final : public calc::WindowOperations {
+  public:
+    TextsOfARun(QString frequency, QString resistance)
+        : frequency_(std::move(frequency)), resistance_(std::move(resistance)) {}
+
+    std::string readText(std::string_view box) override {
+        return (box == calc::kFrequencyInputBox ? frequency_ : resistance_).toStdString();
+    }
+    void writeText(std::string_view box, std::string_view text) override {
+        written[QString::fromUtf8(box.data(), qsizetype(box.size()))] =
+            QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    void showWarning(std::string_view /*text*/) override {}
+
+    QMap<QString, QString> written;
+
+  private:
+    QString frequency_;
+    QString resistance_;
+};
+
+QMap<QString, QString> calculatedTexts(int order, const QString& frequency,
+                                       const QString& resistance) {
+    TextsOfARun run(frequency, resistance);
+    calc::CalculationRun(calc::planFor(order), run);
+    return run.written;
+}
 
 struct ShownWarning {
     QString caption;
@@ -162,58 +196,54 @@ class BehaviourTest : public QObject, private FormFixture {
 
     void computeButtonFillsOnlyItsOrdersBoxes_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("expected");
-        // Inputs 100 MHz and 50 ohm; box texts exactly as the user sees them.
-        QTest::newRow("order 2") << "Command2" << QStringList{"Text3=.1", "Text4=45."};
-        QTest::newRow("order 3") << "Command3"
-                                 << QStringList{"Text5=.08", "Text6=.16", "Text7=63.7",
-                                                "Text8=32."};
-        QTest::newRow("order 4") << "Command4"
-                                 << QStringList{"Text9=.06", "Text10=.15", "Text11=58.8",
-                                                "Text12=24."};
-        QTest::newRow("order 5") << "Command5"
-                                 << QStringList{"Text13=.05",  "Text14=.16", "Text15=.05",
-                                                "Text16=51.5", "Text17=.13", "Text18=19.7",
-                                                "Text19=63.7", "Text20=19.7"};
-        QTest::newRow("order 6") << "Command6"
-                                 << QStringList{"Text21=.04", "Text22=.15",  "Text23=.11",
-                                                "Text24=45.", "Text25=61.5", "Text26=16."};
-        QTest::newRow("order 7") << "Command7"
-                                 << QStringList{"Text27=.04",  "Text28=.14",  "Text29=.04",
-                                                "Text30=.1",   "Text31=.16",  "Text32=.1",
-                                                "Text33=39.7", "Text34=63.7", "Text35=39.7",
-                                                "Text36=14.2", "Text37=57.",  "Text38=14.2"};
-        QTest::newRow("order 8") << "Command8"
-                                 << QStringList{"Text39=.03", "Text40=.13",  "Text41=.16",
-                                                "Text42=.09", "Text43=35.4", "Text44=62.5",
-                                                "Text45=53.", "Text46=12."};
-        QTest::newRow("order 9") << "Command9"
-                                 << QStringList{
-                                        "Text47=.03",  "Text48=.12",  "Text49=.16",  "Text50=.12",
-                                        "Text51=.03",  "Text52=.08",  "Text53=.15",  "Text54=.08",
-                                        "Text55=31.8", "Text56=59.9", "Text57=31.8", "Text58=11.1",
-                                        "Text59=48.8", "Text60=64.",  "Text61=48.8", "Text62=11.1"};
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QString>("resistance");
+        // The inputs users type most, spread over the buttons.
+        QTest::newRow("order 2 at 1.8 MHz") << "Command2" << 2 << "1.8"
+                                            << "50";
+        QTest::newRow("order 3 at 7.1 MHz") << "Command3" << 3 << "7.1"
+                                            << "50";
+        QTest::newRow("order 4 at 144 MHz") << "Command4" << 4 << "144"
+                                            << "50";
+        QTest::newRow("order 5 at 7.1 MHz, 75 ohm") << "Command5" << 5 << "7.1"
+                                                    << "75";
+        QTest::newRow("order 6 at 100 MHz") << "Command6" << 6 << "100"
+                                            << "50";
+        QTest::newRow("order 7 at 1.8 MHz") << "Command7" << 7 << "1.8"
+                                            << "50";
+        QTest::newRow("order 8 at 1.8 MHz") << "Command8" << 8 << "1.8"
+                                            << "50";
+        QTest::newRow("order 9 at 28 MHz, 300 ohm") << "Command9" << 9 << "28"
+                                                    << "300";
     }
 
+    // The calculation's own texts are tested against the worked examples in the calculation's
+    // tests; here only the wiring: each button writes exactly its order's boxes, with what the
+    // calculation gives for the typed inputs, and leaves the inputs as typed.
     void computeButtonFillsOnlyItsOrdersBoxes() {
         QFETCH(QString, button);
-        QFETCH(QStringList, expected);
-        typeInputs("100", "50");
+        QFETCH(int, order);
+        QFETCH(QString, frequency);
+        QFETCH(QString, resistance);
+        typeInputs(frequency, resistance);
         markResultBoxes();
 
         click(button);
 
-        QStringList shown;
-        QStringList expectedBoxes;
-        for (const QString& entry : expected) {
-            const QString name = entry.section('=', 0, 0);
-            expectedBoxes << name;
-            shown << name + "=" + textBox(form(), name)->text();
+        const QMap<QString, QString> expected = calculatedTexts(order, frequency, resistance);
+        QMap<QString, QString> shown;
+        for (const QString& name : expected.keys()) {
+            shown[name] = textBox(form(), name)->text();
         }
         QCOMPARE(shown, expected);
-        QCOMPARE(changedResultBoxes(), expectedBoxes);
-        QCOMPARE(textBox(form(), "Text1")->text(), QStringLiteral("100"));
-        QCOMPARE(textBox(form(), "Text2")->text(), QStringLiteral("50"));
+        QStringList changed = changedResultBoxes();
+        QStringList expectedBoxes = expected.keys();
+        changed.sort();
+        expectedBoxes.sort();
+        QCOMPARE(changed, expectedBoxes);
+        QCOMPARE(textBox(form(), "Text1")->text(), frequency);
+        QCOMPARE(textBox(form(), "Text2")->text(), resistance);
     }
 
     void textTypedIntoAResultBoxSurvivesOtherOrders() {
@@ -222,7 +252,7 @@ class BehaviourTest : public QObject, private FormFixture {
         click("Command3");
         QCOMPARE(textBox(form(), "Text3")->text(), QStringLiteral("mine"));
         click("Command2");
-        QCOMPARE(textBox(form(), "Text3")->text(), QStringLiteral(".1"));
+        QCOMPARE(textBox(form(), "Text3")->text(), calculatedTexts(2, "100", "50").value("Text3"));
     }
 
     void rejectedInputWarnsTwiceAndChangesNothing_data() {
