@@ -253,8 +253,13 @@ constexpr std::array<NumberRule, 6> kNumberRules{{
 }};
 // clang-format on
 
+// "1e12", not to_chars' "1e+12", in messages people read.
 std::string withUnit(double value, std::string_view unit) {
-    return shortestNumber(value) + (unit.empty() ? "" : " " + std::string(unit));
+    std::string number = shortestNumber(value);
+    if (const std::size_t plus = number.find("e+"); plus != std::string::npos) {
+        number.erase(plus + 1, 1);
+    }
+    return number + (unit.empty() ? "" : " " + std::string(unit));
 }
 
 // Empty when the value is accepted, else why not.

@@ -66,53 +66,94 @@ double ngspiceReading(std::string_view text) {
     return sign * mantissa * std::pow(10.0, static_cast<double>(exponent));
 }
 
-// 17 significant digits, "d.dddddddddddddddde±xx", with the integer of its digits moved by
-// `step` units in the last place; nullopt when that changes the number of digits.
-std::optional<std::string> seventeenDigits(double value, std::int64_t step) {
-    std::array<char, 40> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, 16)
-                         .ptr;
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const bool negative = text.front() == '-';
-    const std::string_view unsignedText = text.substr(negative ? 1 : 0);
-    const std::size_t e = unsignedText.find('e');
+// A decimal text d.ddd…e±xx split into its digits and the exponent of the first one.
+struct Scientific {
+    bool negative;
     std::string digits;
-    for (char c : unsignedText.substr(0, e)) {
+    std::string exponent; // "e-07"
+};
+
+Scientific scientific(double value, int significant) {
+    std::array<char, 64> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific, significant - 1)
+                         .ptr;
+    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    Scientific result{text.starts_with('-'), {}, {}};
+    text.remove_prefix(result.negative ? 1 : 0);
+    const std::size_t e = text.find('e');
+    for (const char c : text.substr(0, e)) {
         if (c != '.') {
-            digits += c;
+            result.digits += c;
         }
     }
-    std::int64_t integer = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), integer);
-    integer += step;
-    std::array<char, 24> moved;
-    const auto movedEnd = std::to_chars(moved.data(), moved.data() + moved.size(), integer).ptr;
-    const std::string movedDigits(moved.data(), movedEnd);
-    if (integer <= 0 || movedDigits.size() != digits.size()) {
-        return std::nullopt;
-    }
-    return std::string(negative ? "-" : "") + movedDigits.front() + "." + movedDigits.substr(1) +
-           std::string(unsignedText.substr(e));
+    result.exponent = std::string(text.substr(e));
+    return result;
 }
 
-// A text that ngspice reads back as exactly this double: the shortest round-trip text when ngspice
-// reads that right, else a 17-digit text near it that it does.
-std::string spiceNumber(double value) {
-    std::string shortest = shortestNumber(value);
-    if (!std::isfinite(value) || ngspiceReading(shortest) == value) {
-        return shortest;
-    }
-    constexpr std::int64_t kFarthestStep = 64;
-    for (std::int64_t distance = 0; distance <= kFarthestStep; ++distance) {
-        for (const std::int64_t step : {distance, -distance}) {
-            const std::optional<std::string> text = seventeenDigits(value, step);
-            if (text && ngspiceReading(*text) == value) {
-                return *text;
+// The digits as a whole number moved by `step` units; false when that changes their count.
+bool moveDigits(std::string& digits, int step) {
+    const char unit = step > 0 ? 1 : -1;
+    for (int moved = 0; moved < std::abs(step); ++moved) {
+        std::size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                return false;
+            }
+            char& digit = digits[--i];
+            digit = static_cast<char>(digit + unit);
+            if (digit > '9') {
+                digit = '0';
+            } else if (digit < '0') {
+                digit = '9';
+            } else {
+                break;
             }
         }
     }
-    return shortest;
+    return digits.front() != '0';
+}
+
+std::string textOf(const Scientific& number) {
+    return (number.negative ? "-" : "") + number.digits.substr(0, 1) + "." +
+           number.digits.substr(1) + number.exponent;
+}
+
+// A text that ngspice reads back as exactly this double. The shortest round-trip text when
+// ngspice reads that right; else a longer text near the value: more digits and a nudged last
+// digit change both the accumulated mantissa and the power of ten, and one of them nearly always
+// lands on the double. A few doubles cannot come out of ngspice's reader from any text; for them
+// the nearest it can give, one unit in the last place away.
+std::string spiceNumber(double value) {
+    std::string best = shortestNumber(value);
+    if (!std::isfinite(value) || ngspiceReading(best) == value) {
+        return best;
+    }
+    double bestError = std::fabs(ngspiceReading(best) - value);
+    constexpr int kFewestDigits = 17;
+    constexpr int kMostDigits = 26;
+    constexpr int kFarthestStep = 20;
+    for (int significant = kFewestDigits; significant <= kMostDigits; ++significant) {
+        const Scientific nearest = scientific(value, significant);
+        for (int distance = 0; distance <= kFarthestStep; ++distance) {
+            for (const int step : {distance, -distance}) {
+                Scientific candidate = nearest;
+                if (!moveDigits(candidate.digits, step)) {
+                    continue;
+                }
+                const std::string text = textOf(candidate);
+                const double error = std::fabs(ngspiceReading(text) - value);
+                if (error == 0) {
+                    return text;
+                }
+                if (error < bestError) {
+                    best = text;
+                    bestError = error;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 // --- The ladder as a netlist ---
@@ -136,7 +177,8 @@ std::string lossesText(const Losses& losses) {
         text += " inductor Q " + shortestNumber(losses.inductorQ);
     }
     if (losses.capacitorQ > 0) {
-        text += " capacitor Q " + shortestNumber(losses.capacitorQ);
+        text += std::string(text.empty() ? "" : ",") + " capacitor Q " +
+                shortestNumber(losses.capacitorQ);
     }
     return text;
 }

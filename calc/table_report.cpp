@@ -7,6 +7,8 @@
 #include "calc/result_plan.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -143,14 +145,15 @@ std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
                 ".\n";
     }
     if (!request.losses.lossless()) {
-        text += "Losses:";
+        std::vector<std::string> losses;
         if (request.losses.inductorQ > 0) {
-            text += " inductor Q " + compactNumber(request.losses.inductorQ, 6);
+            losses.push_back("inductor Q " + compactNumber(request.losses.inductorQ, 6));
         }
         if (request.losses.capacitorQ > 0) {
-            text += " capacitor Q " + compactNumber(request.losses.capacitorQ, 6);
+            losses.push_back("capacitor Q " + compactNumber(request.losses.capacitorQ, 6));
         }
-        text += ".\n";
+        text +=
+            "Losses: " + losses.front() + (losses.size() > 1 ? ", " + losses.back() : "") + ".\n";
     }
     return text;
 }
@@ -185,12 +188,25 @@ std::string db(double value) {
     return fixedNumber(value, kDbDecimals) + " dB";
 }
 
+// A VSWR: three decimals near a match, four significant digits with an exponent far from one.
+std::string ratio(double value) {
+    constexpr double kLargestFixed = 1e4;
+    if (!std::isfinite(value) || value < kLargestFixed) {
+        return fixedNumber(value, 3);
+    }
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific, 3)
+                         .ptr;
+    return std::string(buffer.data(), end);
+}
+
 std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
-    std::string text = analysis.built ? "The ladder as built:\n" : "";
+    std::string text = analysis.built ? "Response of the ladder as built:\n" : "Response:\n";
     text += "  -3 dB frequency  " + mhz(analysis.halfPowerMHz) + "\n";
     if (analysis.passband && request.operatingMHz) {
         text += "  Passband match   worst return loss " + db(analysis.passband->worstReturnLossDb) +
-                ", VSWR " + fixedNumber(analysis.passband->worstVswr, 3) + ", at " +
+                ", VSWR " + ratio(analysis.passband->worstVswr) + ", at " +
                 mhz(analysis.passband->atMHz) + " (0 to " + mhz(*request.operatingMHz) + ")\n";
     }
     return text;
@@ -225,10 +241,10 @@ std::string responseTable(const Analysis& analysis) {
     for (const ResponsePoint& point : analysis.response) {
         table.add({compactNumber(point.frequencyMHz, kFrequencyDigits),
                    fixedNumber(point.s21Db(), 3), fixedNumber(point.s21Degrees(), 2),
-                   fixedNumber(point.s11Db(), 3), fixedNumber(point.vswr(), 3),
+                   fixedNumber(point.s11Db(), 3), ratio(point.vswr()),
                    fixedNumber(point.groupDelayNs, 3)});
     }
-    return "Response:\n" + table.text();
+    return "Sweep:\n" + table.text();
 }
 
 } // namespace

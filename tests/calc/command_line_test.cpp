@@ -109,8 +109,8 @@ const BadCase kBadCases[] = {
     {"ResistanceZero",            {"-f", "7.1", "-r", "0", "-n", "5"},          kRange, {"--resistance: the resistance must be at least 1 ohm; got 0"}},
     {"BothBelowOneNamesBoth",     {"-f", "0.5", "-r", "0.5", "-n", "5"},        kRange, {"the cutoff frequency must be at least 1 MHz", "the resistance must be at least 1 ohm"}},
     {"FrequencyNegative",         {"-f", "-5", "-r", "50", "-n", "5"},          kRange, {"must be at least 1 MHz; got -5"}},
-    {"FrequencyTooLarge",         {"-f", "2e12", "-r", "50", "-n", "5"},        kRange, {"the cutoff frequency must be at most 1000000000000 MHz; got 2e12"}},
-    {"FrequencyBeyondDoubles",    {"-f", "1e400", "-r", "50", "-n", "5"},       kRange, {"must be at most 1000000000000 MHz; got 1e400"}},
+    {"FrequencyTooLarge",         {"-f", "2e12", "-r", "50", "-n", "5"},        kRange, {"the cutoff frequency must be at most 1e12 MHz; got 2e12"}},
+    {"FrequencyBeyondDoubles",    {"-f", "1e400", "-r", "50", "-n", "5"},       kRange, {"must be at most 1e12 MHz; got 1e400"}},
     {"ResistanceUnderflows",      {"-f", "7.1", "-r", "1e-400", "-n", "5"},     kRange, {"must be at least 1 ohm; got 1e-400"}},
     {"OrderOne",                  {"-f", "7.1", "-r", "50", "-n", "1"},         kRange, {"--order: the order must be 2 to 9; got 1"}},
     {"OrderTen",                  {"-f", "7.1", "-r", "50", "-n", "10"},        kRange, {"the order must be 2 to 9; got 10"}},
@@ -127,9 +127,7 @@ const BadCase kBadCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInvocation, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- Accepted command lines ---
 
@@ -186,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Spelling, testing::Values(
     SpellingCase{"UpperCaseWords",       {"-f", "7.1", "-r", "50", "-n", "5", "--form", "PI", "--format", "JSON"}},
     SpellingCase{"PlusSignAndExponent",  {"-f", "+71e-1", "-r", "5.0e1", "-n", "+5", "--form", "pi", "--format", "json"}},
     SpellingCase{"DoubleDashAtTheEnd",   {"-f", "7.1", "-r", "50", "-n", "5", "--form", "pi", "--format", "json", "--"}}),
-    [](const testing::TestParamInfo<SpellingCase>& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 // What each format and option adds to the output.
@@ -222,18 +220,18 @@ TEST_P(GoodInvocation, WritesTheReportAndNothingOnStderr) {
 const GoodCase kGoodCases[] = {
     {"TableByDefault",        withDesign({}),
         {"Butterworth low-pass ladder: order 5, T form, cutoff 7.1 MHz, 50 Ω", "Window arithmetic",
-         "L1    series  .69 µH", "-3 dB frequency"},
-        {"As built", "Harmonics", "Ratings", "Response:"}},
+         "L1    series    .69 µH", "-3 dB frequency"},
+        {"As built", "Harmonics", "Ratings", "Sweep:"}},
     {"TableExact",            withDesign({"--exact"}),
-        {"Exact arithmetic", "L1    series  0.6918 µH"}, {"Window arithmetic"}},
+        {"Exact arithmetic", "L1    series  0.6927 µH"}, {"Window arithmetic"}},
     {"TableAsBuilt",          withDesign({"--series", "E12"}),
         {"As built", "Built from E12", "wound"}, {}},
     {"TableOperatingAndPower", withDesign({"--operating", "7.1", "--power", "100"}),
         {"Passband match", "Harmonics of 7.1 MHz:", "Ratings for 100 W, the largest from 0 to 7.1 MHz:", "V rms"}, {}},
     {"TableLosses",           withDesign({"--q-inductor", "100", "--q-capacitor", "1000"}),
-        {"Losses: inductor Q 100 capacitor Q 1000."}, {}},
+        {"Losses: inductor Q 100, capacitor Q 1000."}, {}},
     {"TableResponseWithSweep", withDesign({"--sweep", "1:100:3"}),
-        {"Response:", "S21 dB", "VSWR"}, {}},
+        {"Sweep:", "S21 dB", "VSWR"}, {}},
     {"Csv",                   withDesign({"--format", "csv"}),
         {"# design\nquantity,value\norder,5\n", "\n# elements\n", "\n# response\n"}, {"# harmonics", "# ratings"}},
     {"CsvWithEverything",     withDesign({"--format", "csv", "--series", "E24", "--operating", "7", "--power", "5"}),
@@ -250,9 +248,7 @@ const GoodCase kGoodCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodInvocation, testing::ValuesIn(kGoodCases),
-                         [](const testing::TestParamInfo<GoodCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, SweepGivesOneTouchstoneLinePerPoint) {
     const Outcome outcome = run(withDesign({"--format", "s2p", "--sweep", "1:100:1001"}));
@@ -327,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, TableAgainstWindow, testing::Values(
     WindowCase{"AtOneAndOne",   "1",     "1"},
     WindowCase{"At3MHz600Ohm",  "3.5",   "600"},
     WindowCase{"At1296MHz75Ohm", "1296.5", "75"}),
-    [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 } // namespace

@@ -158,8 +158,6 @@ const TouchstoneCase kTouchstoneCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Designs, LosslessTouchstone, testing::ValuesIn(kTouchstoneCases),
-                         [](const testing::TestParamInfo<TouchstoneCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "calc/analysis.hpp"
 #include "calc/exports.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,7 +259,80 @@ TEST_P(NgspiceReference, SweepsTheAnalysisFrequencies) {
     }
 }
 
+// "@name[parameter] = value" lines that ngspice's print command writes, by lower-case name.
+std::map<std::string, double, std::less<>> printedValues(const std::string& log) {
+    std::map<std::string, double, std::less<>> printed;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find(" = ");
+        if (line.starts_with("@") && equals != std::string::npos) {
+            printed[line.substr(1, line.find('[') - 1)] =
+                readDouble(trimmed(line.substr(equals + 3)));
+        }
+    }
+    return printed;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Texts of 17 to 26 significant digits around a value, the last digit moved up to 20 units
+// either way: where ngspice's reader can give a double at all, one of these gives it.
+std::vector<std::string> textsAround(double value) {
+    std::vector<std::string> texts;
+    for (int digits = 17; digits <= 26; ++digits) {
+        std::array<char, 64> buffer;
+        std::snprintf(buffer.data(), buffer.size(), "%.*e", digits - 1, value);
+        const std::string nearest = buffer.data();
+        const std::size_t e = nearest.find('e');
+        for (int step = -20; step <= 20; ++step) {
+            std::string mantissa = nearest.substr(0, e);
+            for (int moved = 0; moved < std::abs(step); ++moved) {
+                for (std::size_t i = mantissa.size(); i-- > 0;) {
+                    if (mantissa[i] == '.') {
+                        continue;
+                    }
+                    const char limit = step > 0 ? '9' : '0';
+                    if (mantissa[i] != limit) {
+                        mantissa[i] = static_cast<char>(mantissa[i] + (step > 0 ? 1 : -1));
+                        break;
+                    }
+                    mantissa[i] = step > 0 ? '0' : '9';
+                }
+            }
+            texts.push_back(mantissa + nearest.substr(e));
+        }
+    }
+    return texts;
+}
+
+// What ngspice holds after reading each text as a capacitance.
+std::vector<double> ngspiceReadings(const std::vector<std::string>& texts) {
+    std::string deck = "* readings\nV1 a 0 AC 1\n";
+    std::string show = ".control\nset numdgt=17\n";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        deck += "C" + std::to_string(i) + " a 0 " + texts[i] + "\n";
+        show += "print @c" + std::to_string(i) + "[capacitance]\n";
+    }
+    deck += ".ac lin 1 1 1\n" + show + ".endc\n.end\n";
+    const ScratchDirectory scratch;
+    simulate(deck, scratch);
+    auto printed = printedValues(readAll(scratch.path() / "ngspice.log"));
+    std::vector<double> readings;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        readings.push_back(printed["c" + std::to_string(i)]);
+    }
+    return readings;
+}
+
 // ngspice prints the values it holds for each element; they must be the very doubles computed.
+// A few doubles cannot come out of ngspice's reader from any text; for those the export may be
+// one unit in the last place off, and ngspice itself must confirm that no text near it does
+// better.
 TEST_P(NgspiceReference, ReadsEveryValueBackExactly) {
     const calc::AnalysisRequest request = requestFor(GetParam());
     const calc::Analysis analysis = calc::analyse(request);
@@ -271,24 +348,22 @@ TEST_P(NgspiceReference, ReadsEveryValueBackExactly) {
 
     const ScratchDirectory scratch;
     simulate(netlist, scratch);
-    std::map<std::string, double, std::less<>> printed;
-    std::istringstream log(readAll(scratch.path() / "ngspice.log"));
-    for (std::string line; std::getline(log, line);) {
-        const std::size_t equals = line.find(" = ");
-        if (line.starts_with("@") && equals != std::string::npos) {
-            const std::string name = line.substr(1, line.find('[') - 1);
-            printed[name] = readDouble(trimmed(line.substr(equals + 3)));
-        }
-    }
-    EXPECT_EQ(printed["rs"], ladder.resistance);
-    EXPECT_EQ(printed["rl"], ladder.resistance);
+    auto printed = printedValues(readAll(scratch.path() / "ngspice.log"));
+    std::vector<std::pair<std::string, double>> expected{{"rs", ladder.resistance},
+                                                         {"rl", ladder.resistance}};
     for (const calc::LadderElement& element : ladder.elements) {
-        std::string name = element.name;
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        expected.emplace_back(lowerCase(element.name), element.value);
+    }
+    for (const auto& [name, value] : expected) {
+        ASSERT_TRUE(printed.contains(name)) << name << " not printed";
+        const double held = printed[name];
+        if (held == value) {
+            continue;
         }
-        ASSERT_TRUE(printed.contains(name)) << element.name << " not printed";
-        EXPECT_EQ(printed[name], element.value) << element.name;
+        EXPECT_EQ(held, std::nextafter(value, held)) << name << " is more than one ulp off";
+        const std::vector<double> readings = ngspiceReadings(textsAround(value));
+        EXPECT_EQ(std::count(readings.begin(), readings.end(), value), 0)
+            << name << ": ngspice reads some text as exactly " << value << ", the export did not";
     }
 }
 
@@ -324,8 +399,6 @@ const SpiceCase kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Designs, NgspiceReference, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SpiceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

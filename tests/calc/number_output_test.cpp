@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, NumberText, testing::Values(
     NumberCase{"PrefixBelowFemto",                calc::withPrefix(2e-18, "F", 2),        "0.0020 fF"},
     NumberCase{"PrefixZero",                      calc::withPrefix(0, "H", 4),            "0 H"},
     NumberCase{"NegativeKeepsSign",               calc::withPrefix(-0.5, "V", 2),         "-500 mV"}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 } // namespace
