@@ -21,12 +21,20 @@ std::optional<ESeries> seriesFromName(std::string_view name);
 // standard tables list them.
 std::span<const double> seriesValues(ESeries series);
 
-// The value of the series (in any decade) nearest to `value` on a logarithmic scale. `value` must
-// be positive and finite.
+// Of two neighbours lower < upper, the one nearer to `value` on a logarithmic scale. A value
+// exactly at their geometric mean (value^2 = lower * upper, compared without rounding) goes to
+// the upper one, as a decimal half rounds up.
+double nearerOnLogScale(double value, double lower, double upper);
+
+// The value of the series (in any decade) nearest to `value` on a logarithmic scale, by
+// nearerOnLogScale between its neighbours. Throws std::invalid_argument unless `value` is positive
+// and finite.
 double nearestStandardValue(double value, ESeries series);
 
 // Two values of a series whose parallel sum (capacitors add) comes nearest to `value` on a
-// logarithmic scale; first >= second.
+// logarithmic scale; first >= second >= first / 100 (a smaller part would be lost in the larger
+// one's tolerance). Of equally near pairs, the one with the larger first value. Throws
+// std::invalid_argument unless `value` is positive and finite.
 struct ParallelPair {
     double first;
     double second;
