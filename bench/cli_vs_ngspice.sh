@@ -6,10 +6,12 @@
 #
 # horomeru-cli writes the Touchstone file of a 1001-point sweep from 1 to 100 MHz; ngspice -b runs
 # the netlist horomeru-cli exports for the same design and sweep (an .ac analysis of the same
-# points and a .print of V(out)). Both write to /dev/null. Runs alternate, one of each first
-# unmeasured to warm the caches, so a drift of the shared machine hits both alike. Printed: the
-# median wall-clock and CPU times (user + system, from the kernel's accounting of children) of
-# each and the ratios of the medians.
+# points and a .print of V(out)). Both write to /dev/null. Each program's start-up floor is timed
+# too: horomeru-cli --version, and ngspice on the same netlist swept at one frequency. Runs
+# alternate, one of each first unmeasured to warm the caches, so a drift of the shared machine
+# hits all alike. Printed: the median wall-clock and CPU times (user + system, from the kernel's
+# accounting of children), the ratios of the medians for the whole processes, and for the sweep
+# alone (median minus the floor's median).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +32,7 @@ cli=$(realpath "$build/app/horomeru-cli")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cli" "${design[@]}" "${sweep[@]}" --format spice >"$work/ladder.cir"
+sed 's/^\.ac dec [0-9]* \([^ ]*\) .*/.ac lin 1 \1 \1/' "$work/ladder.cir" >"$work/one_point.cir"
 points=$(cd "$work" && ngspice -b ladder.cir 2>/dev/null | grep -c '^[0-9]' || true)
 echo "design: ${design[*]} ${sweep[*]}; ngspice printed $points points"
 
@@ -45,6 +48,8 @@ runs, work, cli, *arguments = sys.argv[1:]
 programs = {
     "horomeru-cli": [cli, *arguments, "--format", "s2p"],
     "ngspice -b": ["ngspice", "-b", os.path.join(work, "ladder.cir")],
+    "  cli floor": [cli, "--version"],
+    "  ngspice floor": ["ngspice", "-b", os.path.join(work, "one_point.cir")],
 }
 
 
@@ -72,12 +77,21 @@ for _ in range(int(runs)):
         walls[name].append(wall)
         cpus[name].append(cpu)
 
-print(f"{'':14}{'wall ms':>10}{'CPU ms':>10}   (medians of {runs} alternating runs)")
+wall = {name: statistics.median(values) for name, values in walls.items()}
+cpu = {name: statistics.median(values) for name, values in cpus.items()}
+print(f"{'':16}{'wall ms':>10}{'CPU ms':>10}   (medians of {runs} alternating runs)")
 for name in programs:
-    print(f"{name:14}{statistics.median(walls[name]):10.2f}{statistics.median(cpus[name]):10.2f}")
-wall_ratio = statistics.median(walls["ngspice -b"]) / statistics.median(walls["horomeru-cli"])
-cpu_cli = statistics.median(cpus["horomeru-cli"])
-cpu_ratio = statistics.median(cpus["ngspice -b"]) / cpu_cli if cpu_cli > 0 else float("inf")
-print(f"ngspice / horomeru-cli: {wall_ratio:.1f}x wall, {cpu_ratio:.1f}x CPU")
+    print(f"{name:16}{wall[name]:10.2f}{cpu[name]:10.2f}")
+
+
+def ratio(ngspice, cli):
+    return f"{ngspice / cli:.1f}x" if cli > 0 else "n/a"
+
+
+print(f"ngspice / horomeru-cli, whole processes: {ratio(wall['ngspice -b'], wall['horomeru-cli'])}"
+      f" wall, {ratio(cpu['ngspice -b'], cpu['horomeru-cli'])} CPU")
+print("ngspice / horomeru-cli, the sweep beyond start-up: "
+      f"{ratio(wall['ngspice -b'] - wall['  ngspice floor'], wall['horomeru-cli'] - wall['  cli floor'])}"
+      f" wall, {ratio(cpu['ngspice -b'] - cpu['  ngspice floor'], cpu['horomeru-cli'] - cpu['  cli floor'])} CPU")
 print(f"load average: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 EOF

@@ -259,7 +259,11 @@ std::string withUnit(double value, std::string_view unit) {
     if (const std::size_t plus = number.find("e+"); plus != std::string::npos) {
         number.erase(plus + 1, 1);
     }
-    return number + (unit.empty() ? "" : " " + std::string(unit));
+    if (!unit.empty()) {
+        number += ' ';
+        number += unit;
+    }
+    return number;
 }
 
 // Empty when the value is accepted, else why not.
@@ -491,10 +495,12 @@ std::string helpText() {
     std::vector<std::string> left;
     std::size_t width = 0;
     for (const OptionSpec& spec : kOptions) {
-        std::string names = spec.shortName ? "-" + std::string(1, spec.shortName) + ", " : "    ";
-        names += "--" + std::string(spec.longName);
+        std::string names = spec.shortName ? std::string{'-', spec.shortName, ',', ' '} : "    ";
+        names += "--";
+        names += spec.longName;
         if (!spec.valueName.empty()) {
-            names += " " + std::string(spec.valueName);
+            names += ' ';
+            names += spec.valueName;
         }
         width = std::max(width, names.size());
         left.push_back(std::move(names));

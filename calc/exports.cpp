@@ -115,8 +115,11 @@ bool moveDigits(std::string& digits, int step) {
 }
 
 std::string textOf(const Scientific& number) {
-    return (number.negative ? "-" : "") + number.digits.substr(0, 1) + "." +
-           number.digits.substr(1) + number.exponent;
+    std::string text = number.negative ? "-" : "";
+    text += number.digits.front();
+    text += '.';
+    text.append(number.digits, 1);
+    return text + number.exponent;
 }
 
 // A text that ngspice reads back as exactly this double. The shortest round-trip text when
@@ -211,7 +214,8 @@ std::string ladderLines(const LadderDesign& ladder, const Losses& losses) {
         std::string to = "0";
         if (element.placement == Placement::Series) {
             ++seriesSeen;
-            node = seriesSeen == seriesCount ? "out" : "n" + std::to_string(seriesSeen);
+            node = seriesSeen == seriesCount ? std::string("out")
+                                             : std::string("n").append(std::to_string(seriesSeen));
             to = node;
         }
         const double q = qOf(losses, element.kind);
@@ -262,14 +266,16 @@ LadderDesign reversed(const LadderDesign& ladder) {
 // figure.
 constexpr double kZeroDb = -1000;
 
-std::string dbAndAngle(std::complex<double> s) {
+void appendDbAndAngle(std::string& text, std::complex<double> s) {
     const double magnitude = std::abs(s);
-    const double db = magnitude > 0 ? 20 * std::log10(magnitude) : kZeroDb;
     double degrees = std::arg(s) * 180 / std::numbers::pi;
     if (degrees <= -180) {
         degrees += 360;
     }
-    return shortestNumber(db) + " " + shortestNumber(magnitude > 0 ? degrees : 0.0);
+    text += ' ';
+    appendShortestNumber(text, magnitude > 0 ? 20 * std::log10(magnitude) : kZeroDb);
+    text += ' ';
+    appendShortestNumber(text, magnitude > 0 ? degrees : 0.0);
 }
 
 // --- JSON ---
@@ -318,6 +324,33 @@ std::string jsonArray(const std::vector<std::string>& items, std::string_view in
         text += std::string(indent) + "  " + items[i] + (i + 1 < items.size() ? ",\n" : "\n");
     }
     return text + std::string(indent) + "]";
+}
+
+// The longest array, one point a line, written without a string for every figure.
+std::string jsonResponse(const std::vector<ResponsePoint>& response) {
+    constexpr std::array<std::string_view, 6> kKeys{"mhz",    "s21_db", "s21_deg",
+                                                    "s11_db", "vswr",   "delay_ns"};
+    constexpr std::size_t kLineLength = 160;
+    std::string text = "[\n";
+    text.reserve(kLineLength * (response.size() + 1));
+    for (const ResponsePoint& point : response) {
+        const std::array<double, 6> figures{point.frequencyMHz, point.s21Db(), point.s21Degrees(),
+                                            point.s11Db(),      point.vswr(),  point.groupDelayNs};
+        text += "    {";
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            text += i ? ", \"" : "\"";
+            text += kKeys[i];
+            text += "\": ";
+            if (std::isfinite(figures[i])) {
+                appendShortestNumber(text, figures[i]);
+            } else {
+                text += "null";
+            }
+        }
+        text += "},\n";
+    }
+    text.erase(text.size() - 2, 1); // the last point's comma
+    return text + "  ]";
 }
 
 std::string jsonQ(double q) {
@@ -391,11 +424,23 @@ std::string touchstone(const Analysis& analysis, const AnalysisRequest& request)
     text += "! f S11 S21 S12 S22 as dB and degrees; an exact zero is written as " +
             shortestNumber(kZeroDb) + " dB\n";
     text += "# MHz S DB R " + shortestNumber(ladder.resistance) + "\n";
+    std::vector<double> frequencies;
+    frequencies.reserve(analysis.response.size());
     for (const ResponsePoint& point : analysis.response) {
-        const ResponsePoint back = respond(fromLoad, point.frequencyMHz, request.losses);
-        text += shortestNumber(point.frequencyMHz) + " " + dbAndAngle(point.s11) + " " +
-                dbAndAngle(point.s21) + " " + dbAndAngle(point.s21) + " " + dbAndAngle(back.s11) +
-                "\n";
+        frequencies.push_back(point.frequencyMHz);
+    }
+    const std::vector<ResponsePoint> back = sweep(fromLoad, frequencies, request.losses);
+    constexpr std::size_t kLineLength = 200;
+    text.reserve(text.size() + kLineLength * back.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const ResponsePoint& point = analysis.response[i];
+        appendShortestNumber(text, point.frequencyMHz);
+        appendDbAndAngle(text, point.s11);
+        const std::size_t s21 = text.size();
+        appendDbAndAngle(text, point.s21);
+        text.append(text, s21, text.size() - s21); // S12: the same figures
+        appendDbAndAngle(text, back[i].s11);
+        text += '\n';
     }
     return text;
 }
@@ -460,9 +505,12 @@ std::string csvReport(const Analysis& analysis, const AnalysisRequest& request) 
     text += "\n# response\n";
     text += csvLine({"mhz", "s21_db", "s21_deg", "s11_db", "vswr", "delay_ns"});
     for (const ResponsePoint& point : analysis.response) {
-        text += csvLine({shortestNumber(point.frequencyMHz), shortestNumber(point.s21Db()),
-                         shortestNumber(point.s21Degrees()), shortestNumber(point.s11Db()),
-                         shortestNumber(point.vswr()), shortestNumber(point.groupDelayNs)});
+        for (const double figure : {point.frequencyMHz, point.s21Db(), point.s21Degrees(),
+                                    point.s11Db(), point.vswr(), point.groupDelayNs}) {
+            appendShortestNumber(text, figure);
+            text += ',';
+        }
+        text.back() = '\n';
     }
 
     if (request.operatingMHz) {
@@ -543,17 +591,7 @@ std::string jsonReport(const Analysis& analysis, const AnalysisRequest& request)
     }
     top.emplace_back("elements", jsonArray(elements, "  "));
 
-    std::vector<std::string> response;
-    response.reserve(analysis.response.size());
-    for (const ResponsePoint& point : analysis.response) {
-        response.push_back(jsonObject({{"mhz", jsonNumber(point.frequencyMHz)},
-                                       {"s21_db", jsonNumber(point.s21Db())},
-                                       {"s21_deg", jsonNumber(point.s21Degrees())},
-                                       {"s11_db", jsonNumber(point.s11Db())},
-                                       {"vswr", jsonNumber(point.vswr())},
-                                       {"delay_ns", jsonNumber(point.groupDelayNs)}}));
-    }
-    top.emplace_back("response", jsonArray(response, "  "));
+    top.emplace_back("response", jsonResponse(analysis.response));
 
     if (request.operatingMHz) {
         std::vector<std::string> harmonics;

@@ -251,16 +251,22 @@ std::string responseTable(const Analysis& analysis) {
 
 std::string tableReport(const Analysis& analysis, const AnalysisRequest& request,
                         bool withResponse) {
-    std::string text = heading(analysis, request) + "\n" + partsTable(analysis) + "\n" +
-                       summary(analysis, request);
+    // Sections separated by an empty line.
+    std::vector<std::string> sections{heading(analysis, request), partsTable(analysis),
+                                      summary(analysis, request)};
     if (request.operatingMHz) {
-        text += "\n" + harmonicsTable(analysis, *request.operatingMHz);
+        sections.push_back(harmonicsTable(analysis, *request.operatingMHz));
     }
     if (request.powerW && request.operatingMHz) {
-        text += "\n" + ratingsTable(analysis, request);
+        sections.push_back(ratingsTable(analysis, request));
     }
     if (withResponse) {
-        text += "\n" + responseTable(analysis);
+        sections.push_back(responseTable(analysis));
+    }
+    std::string text;
+    for (const std::string& section : sections) {
+        text += text.empty() ? "" : "\n";
+        text += section;
     }
     return text;
 }

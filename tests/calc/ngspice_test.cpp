@@ -314,17 +314,18 @@ std::vector<std::string> textsAround(double value) {
 std::vector<double> ngspiceReadings(const std::vector<std::string>& texts) {
     std::string deck = "* readings\nV1 a 0 AC 1\n";
     std::string show = ".control\nset numdgt=17\n";
+    const auto name = [](std::size_t i) { return std::string("c").append(std::to_string(i)); };
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        deck += "C" + std::to_string(i) + " a 0 " + texts[i] + "\n";
-        show += "print @c" + std::to_string(i) + "[capacitance]\n";
+        deck.append(name(i)).append(" a 0 ").append(texts[i]).append("\n");
+        show.append("print @").append(name(i)).append("[capacitance]\n");
     }
-    deck += ".ac lin 1 1 1\n" + show + ".endc\n.end\n";
+    deck.append(".ac lin 1 1 1\n").append(show).append(".endc\n.end\n");
     const ScratchDirectory scratch;
     simulate(deck, scratch);
     auto printed = printedValues(readAll(scratch.path() / "ngspice.log"));
     std::vector<double> readings;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        readings.push_back(printed["c" + std::to_string(i)]);
+        readings.push_back(printed[name(i)]);
     }
     return readings;
 }
