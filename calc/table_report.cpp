@@ -26,6 +26,7 @@ constexpr std::string_view kCapacitorPattern = "####.#";
 constexpr int kValueDigits = 4;
 constexpr int kFrequencyDigits = 6;
 constexpr int kStressDigits = 3;
+constexpr int kStandardDigits = 3;
 constexpr int kDbDecimals = 2;
 
 enum class Align { Left, Right };
@@ -108,20 +109,24 @@ std::string valueText(const LadderDesign& design, const LadderElement& element) 
     return number + " " + std::string(unitOf(element.kind));
 }
 
-std::string_view siUnitOf(ElementKind kind) {
-    return kind == ElementKind::Inductor ? "H" : "F";
+double inWindowUnits(double value, ElementKind kind) {
+    return value * (kind == ElementKind::Inductor ? kMicroPerUnit : kPicoPerUnit);
 }
 
+// In the units of the Value column, so the two compare at a glance: a standard value with its
+// own digits (every series value has at most three), a wound inductor with four.
 std::string builtText(const BuiltPart& part, ElementKind kind) {
-    const std::string_view unit = siUnitOf(kind);
+    const auto standard = [kind](double value) {
+        return compactNumber(inWindowUnits(value, kind), kStandardDigits);
+    };
+    const std::string unit = " " + std::string(unitOf(kind));
     if (part.pair) {
-        return withPrefix(part.pair->first, unit, kStressDigits, true) + " + " +
-               withPrefix(part.pair->second, unit, kStressDigits, true);
+        return standard(part.pair->first) + " + " + standard(part.pair->second) + unit;
     }
     if (part.standard) {
-        return withPrefix(part.builtValue, unit, kStressDigits, true);
+        return standard(part.builtValue) + unit;
     }
-    return withPrefix(part.builtValue, unit, kValueDigits) +
+    return significantNumber(inWindowUnits(part.builtValue, kind), kValueDigits) + unit +
            (part.retuned ? " re-tuned" : " wound");
 }
 
