@@ -1,10 +1,13 @@
 #include "calc/standard_values.hpp"
 
+#include "calc/retune.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace calc {
 namespace {
@@ -248,6 +251,20 @@ BuiltLadder buildLadder(const LadderDesign& design, const BuildOptions& options)
         }
         element.value = part.builtValue;
         built.parts.push_back(std::move(part));
+    }
+    // Only wound inductors can follow snapped capacitors.
+    if (options.retuneInductors && options.capacitorSeries && !options.inductorSeries) {
+        std::vector<std::size_t> wound;
+        for (std::size_t k = 0; k < built.parts.size(); ++k) {
+            if (design.elements[k].kind == ElementKind::Inductor) {
+                wound.push_back(k);
+            }
+        }
+        detail::retune(design, built.ladder, wound);
+        for (const std::size_t k : wound) {
+            built.parts[k].builtValue = built.ladder.elements[k].value;
+            built.parts[k].retuned = true;
+        }
     }
     return built;
 }

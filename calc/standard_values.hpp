@@ -44,6 +44,15 @@ struct ParallelPair {
 ParallelPair nearestParallelPair(double value, ESeries series);
 
 // How a ladder is built from parts one can buy.
+//
+// parallelPairs needs a capacitor series; a capacitor becomes a pair only where the pair comes
+// nearer its value than the nearest single part.
+//
+// retuneInductors acts when capacitors are snapped and inductors are wound (no inductor series):
+// the wound inductors are moved, each within half to twice its design value, to minimise over 40
+// frequencies log-spaced from half the cutoff to twice it the squared differences to the design
+// of |S21|^2 and of |S11|. The search is Levenberg-Marquardt on the logarithms of the values,
+// from the design's values, with fixed damping rules and at most 100 steps: deterministic.
 struct BuildOptions {
     std::optional<ESeries> capacitorSeries; // unset: capacitors as computed
     std::optional<ESeries> inductorSeries;  // unset: inductors wound to value

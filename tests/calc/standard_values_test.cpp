@@ -1,4 +1,5 @@
 #include "calc/ladder_design.hpp"
+#include "calc/network.hpp"
 #include "calc/standard_values.hpp"
 
 #include <algorithm>
@@ -262,6 +263,91 @@ TEST(BuildLadder, PairsOnlyWhereTheyComeNearerThanOnePart) {
     }
     // E6 steps are coarse: a pair helps somewhere among four capacitors.
     EXPECT_GT(pairs, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct RetuneCase {
+    int order;
+    calc::LadderForm form;
+    ESeries series;
+};
+
+std::string retuneRowName(const testing::TestParamInfo<RetuneCase>& info) {
+    return "Order" + std::to_string(info.param.order) +
+           (info.param.form == calc::LadderForm::T ? "T" : "Pi") +
+           std::string(calc::seriesName(info.param.series));
+}
+
+class Retune : public testing::TestWithParam<RetuneCase> {};
+
+calc::BuiltLadder build(const calc::LadderDesign& design, ESeries series, bool retune) {
+    calc::BuildOptions options;
+    options.capacitorSeries = series;
+    options.retuneInductors = retune;
+    return calc::buildLadder(design, options);
+}
+
+double cutoffShift(const calc::LadderDesign& ladder, const calc::LadderDesign& design) {
+    return std::fabs(calc::halfPowerFrequencyMHz(ladder) / calc::halfPowerFrequencyMHz(design) - 1);
+}
+
+// Re-tuned inductors bring the half-power frequency back towards the design's, leave the snapped
+// capacitors alone, and come out the same on every run.
+TEST_P(Retune, MovesOnlyTheWoundInductorsAndBringsTheCutoffBack) {
+    const RetuneCase& row = GetParam();
+    const calc::LadderDesign design = calc::designLadder(row.order, row.form, 14.2, 50);
+    const calc::BuiltLadder snapped = build(design, row.series, false);
+    const calc::BuiltLadder retuned = build(design, row.series, true);
+
+    for (std::size_t k = 0; k < design.elements.size(); ++k) {
+        const calc::BuiltPart& part = retuned.parts[k];
+        const bool inductor = design.elements[k].kind == calc::ElementKind::Inductor;
+        EXPECT_EQ(part.retuned, inductor) << part.name;
+        EXPECT_EQ(part.standard, !inductor) << part.name;
+        EXPECT_EQ(retuned.ladder.elements[k].value, part.builtValue) << part.name;
+        if (!inductor) {
+            EXPECT_EQ(part.builtValue, snapped.parts[k].builtValue) << part.name;
+        } else {
+            EXPECT_GE(part.builtValue, part.designValue / 2) << part.name;
+            EXPECT_LE(part.builtValue, part.designValue * 2) << part.name;
+        }
+    }
+    EXPECT_LT(cutoffShift(retuned.ladder, design), cutoffShift(snapped.ladder, design) / 2);
+
+    const calc::BuiltLadder again = build(design, row.series, true);
+    for (std::size_t k = 0; k < design.elements.size(); ++k) {
+        EXPECT_EQ(again.parts[k].builtValue, retuned.parts[k].builtValue);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, Retune,
+                         testing::Values(RetuneCase{3, calc::LadderForm::T, ESeries::E6},
+                                         RetuneCase{4, calc::LadderForm::Pi, ESeries::E12},
+                                         RetuneCase{5, calc::LadderForm::T, ESeries::E24},
+                                         RetuneCase{8, calc::LadderForm::T, ESeries::E12},
+                                         RetuneCase{9, calc::LadderForm::Pi, ESeries::E48}),
+                         retuneRowName);
+
+// Nothing to re-tune: inductors from a series are not wound, and without snapped capacitors the
+// design stands as it is.
+TEST(Retune, OnlyWoundInductorsAfterSnappedCapacitors) {
+    const calc::LadderDesign design = calc::designLadder(5, calc::LadderForm::T, 14.2, 50);
+    calc::BuildOptions bothSnapped;
+    bothSnapped.capacitorSeries = ESeries::E12;
+    bothSnapped.inductorSeries = ESeries::E12;
+    bothSnapped.retuneInductors = true;
+    calc::BuildOptions inductorsOnly;
+    inductorsOnly.inductorSeries = ESeries::E12;
+    inductorsOnly.retuneInductors = true;
+    for (const calc::BuildOptions& options : {bothSnapped, inductorsOnly}) {
+        for (const calc::BuiltPart& part : calc::buildLadder(design, options).parts) {
+            EXPECT_FALSE(part.retuned) << part.name;
+            EXPECT_TRUE(part.standard || part.builtValue == part.designValue) << part.name;
+        }
+    }
 }
 
 } // namespace
