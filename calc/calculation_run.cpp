@@ -41,10 +41,13 @@ double omega(double f) {
     return f / q;
 }
 
+double scaledPrototype(ElementKind kind, double g, double R, double omega) {
+    const double t = g / omega;
+    return kind == ElementKind::Inductor ? t * R : (t / R) * 1000000.0;
+}
+
 double elementValue(const ResultSlot& slot, const DesignInputs& inputs, double omega) {
-    const double t = slot.g / omega;
-    const double value =
-        slot.kind == ElementKind::Inductor ? t * inputs.R : (t / inputs.R) * 1000000.0;
+    const double value = scaledPrototype(slot.kind, slot.g, inputs.R, omega);
     return slot.whole ? wholeNumber(value) : value;
 }
 

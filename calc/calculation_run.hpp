@@ -33,6 +33,11 @@ double omega(double f);
 // accepted inputs never reach: their capacitances stay below 2 / 6.28 * 10^6.
 std::int32_t wholeNumber(double value);
 
+// A prototype value g scaled to a termination R (ohm) and an angular frequency omega (10^6 rad/s):
+// µH for an inductor, pF for a capacitor, unrounded. The boxes and the ladder designs both use it,
+// so their digits cannot drift apart.
+double scaledPrototype(ElementKind kind, double g, double R, double omega);
+
 // The value a slot shows, in µH or pF, before formatting; rounded half-to-even when `whole` is set.
 double elementValue(const ResultSlot& slot, const DesignInputs& inputs, double omega);
 

@@ -40,11 +40,13 @@ struct LadderDesign {
 
 // The Butterworth low-pass ladder of `order` (2 … 9) in either form, for a cutoff frequency in MHz
 // and a termination in ohm. A pure function. Throws std::invalid_argument for an order outside
-// 2 … 9, or a frequency or resistance that is not a positive finite number.
+// 2 … 9, a frequency or resistance that is not a positive finite number, or a pair so extreme that
+// an element value would not be a normal double (zero, subnormal or infinite).
 LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double resistance,
                           Arithmetic arithmetic = Arithmetic::Window);
 
-// The prototype value g_k (1 ohm, 1 rad/s) of element k (1 … order) under an arithmetic.
+// The prototype value g_k (1 ohm, 1 rad/s) of element k (1 … order) under an arithmetic. Throws
+// std::invalid_argument for an order outside 2 … 9 or a k outside 1 … order.
 double prototypeValue(int order, int k, Arithmetic arithmetic);
 
 } // namespace calc
