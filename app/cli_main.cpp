@@ -1,0 +1,10 @@
+#include "calc/command_line.hpp"
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return calc::runCommandLine(arguments, std::cout, std::cerr);
+}

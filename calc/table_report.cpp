@@ -1,0 +1,252 @@
+#include "calc/table_report.hpp"
+
+#include "calc/calculation_run.hpp"
+#include "calc/display_pattern.hpp"
+#include "calc/ladder_names.hpp"
+#include "calc/number_output.hpp"
+#include "calc/result_plan.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace calc {
+namespace {
+
+// The window's units and its patterns for elements that have no box (the Pi form of even orders).
+constexpr double kMicroPerUnit = 1e6;
+constexpr double kPicoPerUnit = 1e12;
+constexpr std::string_view kInductorPattern = "###.##";
+constexpr std::string_view kCapacitorPattern = "####.#";
+// Digits where the table shows computed figures rather than the window's texts.
+constexpr int kValueDigits = 4;
+constexpr int kFrequencyDigits = 6;
+constexpr int kStressDigits = 3;
+constexpr int kDbDecimals = 2;
+
+enum class Align { Left, Right };
+
+// Columns padded to their widest cell; widths count characters, not the bytes of µ or Ω.
+class TextTable {
+  public:
+    explicit TextTable(std::vector<Align> alignment) : alignment_(std::move(alignment)) {}
+
+    void add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+
+    std::string text() const {
+        std::vector<std::size_t> widths(alignment_.size(), 0);
+        for (const auto& row : rows_) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                widths[c] = std::max(widths[c], displayWidth(row[c]));
+            }
+        }
+        std::string text;
+        for (const auto& row : rows_) {
+            std::string line;
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const std::string padding(widths[c] - displayWidth(row[c]), ' ');
+                line += c ? "  " : "";
+                line += alignment_[c] == Align::Right ? padding + row[c] : row[c] + padding;
+            }
+            while (!line.empty() && line.back() == ' ') {
+                line.pop_back();
+            }
+            text += line + "\n";
+        }
+        return text;
+    }
+
+  private:
+    static std::size_t displayWidth(std::string_view text) {
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    }
+
+    std::vector<Align> alignment_;
+    std::vector<std::vector<std::string>> rows_;
+};
+
+std::string_view unitOf(ElementKind kind) {
+    return kind == ElementKind::Inductor ? "µH" : "pF";
+}
+
+double inWindowUnits(const LadderElement& element) {
+    return element.value * (element.kind == ElementKind::Inductor ? kMicroPerUnit : kPicoPerUnit);
+}
+
+// The window's box for an element, found by form and element name (or its mirror).
+const ResultSlot* windowSlot(const LadderDesign& design, const LadderElement& element) {
+    for (const ResultSlot& slot : planFor(design.order).resultSlots) {
+        if (slot.ladder == design.form &&
+            (slot.element == element.name || slot.mirror == element.name)) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+// In window arithmetic, the box's text computed the window's way, so the two cannot drift apart.
+std::string valueText(const LadderDesign& design, const LadderElement& element) {
+    std::string number;
+    if (design.arithmetic == Arithmetic::Window) {
+        if (const ResultSlot* slot = windowSlot(design, element)) {
+            const DesignInputs inputs{design.cutoffMHz, design.resistance};
+            number = formatWithPattern(elementValue(*slot, inputs, omega(inputs.f)), slot->pattern);
+        } else {
+            number = formatWithPattern(inWindowUnits(element), element.kind == ElementKind::Inductor
+                                                                   ? kInductorPattern
+                                                                   : kCapacitorPattern);
+        }
+    } else {
+        number = significantNumber(inWindowUnits(element), kValueDigits);
+    }
+    return number + " " + std::string(unitOf(element.kind));
+}
+
+std::string_view siUnitOf(ElementKind kind) {
+    return kind == ElementKind::Inductor ? "H" : "F";
+}
+
+std::string builtText(const BuiltPart& part, ElementKind kind) {
+    const std::string_view unit = siUnitOf(kind);
+    if (part.pair) {
+        return withPrefix(part.pair->first, unit, kStressDigits, true) + " + " +
+               withPrefix(part.pair->second, unit, kStressDigits, true);
+    }
+    if (part.standard) {
+        return withPrefix(part.builtValue, unit, kStressDigits, true);
+    }
+    return withPrefix(part.builtValue, unit, kValueDigits) +
+           (part.retuned ? " re-tuned" : " wound");
+}
+
+std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
+    const LadderDesign& design = analysis.design;
+    std::string text = "Butterworth low-pass ladder: order " + std::to_string(design.order) + ", " +
+                       std::string(formName(design.form)) + " form, cutoff " +
+                       compactNumber(design.cutoffMHz, 15) + " MHz, " +
+                       compactNumber(design.resistance, 15) + " Ω\n";
+    text += design.arithmetic == Arithmetic::Window
+                ? "Window arithmetic: the values are the texts of the window's boxes.\n"
+                : "Exact arithmetic: 2π and exact prototype values.\n";
+    const BuildOptions& build = request.build;
+    if (build.capacitorSeries) {
+        text += "Built from " + std::string(seriesName(*build.capacitorSeries)) + ": capacitors " +
+                (build.parallelPairs ? "as pairs in parallel" : "from the series") +
+                ", inductors " +
+                (build.inductorSeries    ? "from the series"
+                 : build.retuneInductors ? "wound and re-tuned to the capacitors"
+                                         : "wound to value") +
+                ".\n";
+    }
+    if (!request.losses.lossless()) {
+        text += "Losses:";
+        if (request.losses.inductorQ > 0) {
+            text += " inductor Q " + compactNumber(request.losses.inductorQ, 6);
+        }
+        if (request.losses.capacitorQ > 0) {
+            text += " capacitor Q " + compactNumber(request.losses.capacitorQ, 6);
+        }
+        text += ".\n";
+    }
+    return text;
+}
+
+std::string partsTable(const Analysis& analysis) {
+    const LadderDesign& design = analysis.design;
+    std::vector<Align> alignment{Align::Left, Align::Left, Align::Right};
+    std::vector<std::string> header{"Part", "Place", "Value"};
+    if (analysis.built) {
+        alignment.push_back(Align::Left);
+        header.emplace_back("As built");
+    }
+    TextTable table(alignment);
+    table.add(header);
+    for (std::size_t i = 0; i < design.elements.size(); ++i) {
+        const LadderElement& element = design.elements[i];
+        std::vector<std::string> row{element.name, std::string(placementName(element.placement)),
+                                     valueText(design, element)};
+        if (analysis.built && i < analysis.built->parts.size()) {
+            row.push_back(builtText(analysis.built->parts[i], element.kind));
+        }
+        table.add(row);
+    }
+    return table.text();
+}
+
+std::string mhz(double value) {
+    return compactNumber(value, kFrequencyDigits) + " MHz";
+}
+
+std::string db(double value) {
+    return fixedNumber(value, kDbDecimals) + " dB";
+}
+
+std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
+    std::string text = analysis.built ? "The ladder as built:\n" : "";
+    text += "  -3 dB frequency  " + mhz(analysis.halfPowerMHz) + "\n";
+    if (analysis.passband && request.operatingMHz) {
+        text += "  Passband match   worst return loss " + db(analysis.passband->worstReturnLossDb) +
+                ", VSWR " + fixedNumber(analysis.passband->worstVswr, 3) + ", at " +
+                mhz(analysis.passband->atMHz) + " (0 to " + mhz(*request.operatingMHz) + ")\n";
+    }
+    return text;
+}
+
+std::string harmonicsTable(const Analysis& analysis, double operatingMHz) {
+    TextTable table({Align::Right, Align::Right, Align::Right});
+    table.add({"Harmonic", "Frequency", "Attenuation"});
+    for (const HarmonicAttenuation& harmonic : analysis.harmonics) {
+        table.add({std::to_string(harmonic.multiple), mhz(harmonic.frequencyMHz),
+                   db(harmonic.attenuationDb)});
+    }
+    return "Harmonics of " + mhz(operatingMHz) + ":\n" + table.text();
+}
+
+std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& request) {
+    TextTable table({Align::Left, Align::Right, Align::Right, Align::Right});
+    table.add({"Part", "V rms", "V peak", "I rms"});
+    for (const PartRating& rating : analysis.ratings) {
+        table.add({rating.name, withPrefix(rating.worst.vRms, "V", kStressDigits),
+                   withPrefix(rating.worst.vPeak, "V", kStressDigits),
+                   withPrefix(rating.worst.iRms, "A", kStressDigits)});
+    }
+    return "Ratings for " + compactNumber(request.powerW.value_or(0), 6) +
+           " W, the largest from 0 to " + mhz(request.operatingMHz.value_or(0)) + ":\n" +
+           table.text();
+}
+
+std::string responseTable(const Analysis& analysis) {
+    TextTable table(std::vector<Align>(6, Align::Right));
+    table.add({"MHz", "S21 dB", "S21 °", "S11 dB", "VSWR", "Delay ns"});
+    for (const ResponsePoint& point : analysis.response) {
+        table.add({compactNumber(point.frequencyMHz, kFrequencyDigits),
+                   fixedNumber(point.s21Db(), 3), fixedNumber(point.s21Degrees(), 2),
+                   fixedNumber(point.s11Db(), 3), fixedNumber(point.vswr(), 3),
+                   fixedNumber(point.groupDelayNs, 3)});
+    }
+    return "Response:\n" + table.text();
+}
+
+} // namespace
+
+std::string tableReport(const Analysis& analysis, const AnalysisRequest& request,
+                        bool withResponse) {
+    std::string text = heading(analysis, request) + "\n" + partsTable(analysis) + "\n" +
+                       summary(analysis, request);
+    if (request.operatingMHz) {
+        text += "\n" + harmonicsTable(analysis, *request.operatingMHz);
+    }
+    if (request.powerW && request.operatingMHz) {
+        text += "\n" + ratingsTable(analysis, request);
+    }
+    if (withResponse) {
+        text += "\n" + responseTable(analysis);
+    }
+    return text;
+}
+
+} // namespace calc

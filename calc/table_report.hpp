@@ -1,0 +1,17 @@
+#pragma once
+
+#include "calc/analysis.hpp"
+
+#include <string>
+
+namespace calc {
+
+// The analysis as aligned text for a terminal, with units: the element values in µH and pF (in
+// window arithmetic exactly the texts the window's boxes show, so the two agree digit for
+// digit), the parts as built when a series was asked for, the half-power frequency, the passband
+// match and harmonics with an operating frequency, the ratings with a power, and the response
+// point by point when `withResponse` is set.
+std::string tableReport(const Analysis& analysis, const AnalysisRequest& request,
+                        bool withResponse);
+
+} // namespace calc
