@@ -64,10 +64,13 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    // A disk that fills up takes part of a write and refuses the rest; the file engine reports
+    // that as a short write with no error, and QSaveFile (Qt 6.4) commits a buffer whose flush
+    // fell short. Flushing here and checking catches it before the rename.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
-        return reason;
+        return QStringLiteral(
+            "最後まで書き込めませんでした（ディスクの空きが足りない可能性があります）");
     }
     if (!file.commit()) {
         return file.errorString();

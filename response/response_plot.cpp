@@ -129,6 +129,8 @@ void drawMarkers(QPainter& painter, const Panels& panels, const PlotContent& con
                  const LogAxis& frequency, const QPalette& palette) {
     const QColor colour = faded(palette.color(QPalette::Text), 170);
     const QFontMetricsF metrics(painter.font());
+    // Neighbouring harmonics are close on a logarithmic axis: labels alternate between two rows.
+    bool lowerRow = false;
     for (const PlotMarker& marker : content.markers) {
         if (marker.frequencyMHz < content.fromMHz || marker.frequencyMHz > content.toMHz) {
             continue;
@@ -139,8 +141,10 @@ void drawMarkers(QPainter& painter, const Panels& panels, const PlotContent& con
             painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
         }
         painter.setPen(colour);
-        painter.drawText(QPointF(x + 3, panels.transmission.top() + metrics.ascent() + 2),
+        const double row = lowerRow ? metrics.height() : 0;
+        painter.drawText(QPointF(x + 3, panels.transmission.top() + metrics.ascent() + 2 + row),
                          marker.label);
+        lowerRow = !lowerRow;
     }
 }
 

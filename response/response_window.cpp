@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,15 @@ std::optional<calc::ESeries> chosenSeries(const QComboBox& combo) {
 QColor messageColour(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x8a, 0x80)
                                                              : QColor(0xb0, 0x00, 0x20);
+}
+
+// Room for the plot and all three tables without scrolling, where the screen has it.
+QSize initialSize() {
+    QSize size(1180, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    }
+    return size;
 }
 
 QString& lastDirectory() {
@@ -205,6 +215,8 @@ ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInp
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
     connectConditions();
+    colourMessages();
+    resize(initialSize());
     fields_[Operating].edit->setFocus();
 }
 
@@ -229,9 +241,6 @@ QWidget* ResponseWindow::createConditions() {
         message->setObjectName(edit->objectName() + QStringLiteral("Message"));
         message->setWordWrap(true);
         message->setTextFormat(Qt::PlainText);
-        QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText, messageColour(palette));
-        message->setPalette(palette);
         message->hide();
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
@@ -303,17 +312,20 @@ QTableWidget* ResponseWindow::createTable(const QString& objectName,
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    // Rows as high as their text, in whatever font the window is given later.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table->setTabKeyNavigation(false);
     return table;
 }
 
+// The three tables side by side under the plot, each as wide as its figures need.
 QWidget* ResponseWindow::createTables() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    auto group = [this, area](const QString& title, QTableWidget* table, QLabel*& note) {
+    auto group = [area](const QString& title, QTableWidget* table, QLabel*& note) {
         auto* box = new QGroupBox(title, area);
         auto* column = new QVBoxLayout(box);
         note = new QLabel(box);
@@ -327,11 +339,10 @@ QWidget* ResponseWindow::createTables() {
     harmonicsTable_ =
         createTable(QStringLiteral("harmonicsTable"), QStringLiteral("高調波の減衰量"));
     passbandTable_ = createTable(QStringLiteral("passbandTable"), QStringLiteral("通過域の特性"));
-    row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 3);
-    auto* side = new QVBoxLayout;
-    side->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
-    side->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
-    row->addLayout(side, 2);
+    // The small tables keep the width of their figures; the parts table takes the rest.
+    row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 1);
+    row->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
+    row->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
     return area;
 }
 
@@ -377,6 +388,22 @@ QWidget* ResponseWindow::createButtons() {
 }
 
 // Conditions take effect as they are typed; the first call computes the window's figures.
+void ResponseWindow::colourMessages() {
+    for (const NumberField& field : fields_) {
+        QPalette palette = field.message->palette();
+        palette.setColor(QPalette::WindowText, messageColour(this->palette()));
+        field.message->setPalette(palette);
+    }
+}
+
+// A change between light and dark colours recolours the messages to stay readable.
+void ResponseWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        colourMessages();
+    }
+}
+
 void ResponseWindow::connectConditions() {
     for (const NumberField& field : fields_) {
         connect(field.edit, &QLineEdit::textChanged, this, &ResponseWindow::conditionsChanged);
@@ -488,7 +515,7 @@ QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
     case ExportKind::Spice:
         return QByteArray::fromStdString(calc::spiceNetlist(analysis_, request_));
     case ExportKind::Touchstone:
-        return QByteArray::fromStdString(calc::touchstone(analysis_));
+        return QByteArray::fromStdString(calc::touchstone(analysis_, request_));
     case ExportKind::Csv:
         return QByteArray::fromStdString(calc::csvReport(analysis_, request_));
     case ExportKind::Png:

@@ -56,6 +56,9 @@ class ResponseWindow final : public QWidget {
     // The figures were computed again (new design or new conditions).
     void recomputed();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     // The typed numbers, in the order of the conditions panel.
     enum Field { Operating, Power, InductorQ, CapacitorQ, FieldCount };
@@ -71,6 +74,7 @@ class ResponseWindow final : public QWidget {
     QWidget* createButtons();
     QTableWidget* createTable(const QString& objectName, const QString& accessibleName);
     void connectConditions();
+    void colourMessages();
     void updateTitle();
     void conditionsChanged();
     // Reads every condition, marks the ones not accepted; nullopt if any is not.

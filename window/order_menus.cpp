@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <exception>
 
 namespace window {
 namespace {
@@ -145,19 +146,36 @@ void OrderMenus::addOrderEntries(QMenu& menu, int order) {
     }
     QAction* values = addEntry(menu, QStringLiteral("値をコピー"), false, ready);
     connect(values, &QAction::triggered, this, [this, order] {
-        if (const auto inputs = lastAccepted(order)) {
-            QApplication::clipboard()->setText(orderValuesTable(order, *inputs));
-        }
+        copyText([order](calc::DesignInputs inputs) { return orderValuesTable(order, inputs); },
+                 order);
     });
     for (const calc::LadderForm form : forms) {
         QAction* netlist = addEntry(
             menu, formEntry(QStringLiteral("SPICEネットリストをコピー"), form, severalForms), false,
             ready);
         connect(netlist, &QAction::triggered, this, [this, order, form] {
-            if (const auto inputs = lastAccepted(order)) {
-                QApplication::clipboard()->setText(orderSpiceNetlist(order, form, *inputs));
-            }
+            copyText(
+                [order, form](calc::DesignInputs inputs) {
+                    return orderSpiceNetlist(order, form, inputs);
+                },
+                order);
         });
+    }
+}
+
+// Inputs the boxes can show may still be too extreme for a ladder of doubles; the user is told
+// instead of the program ending.
+void OrderMenus::copyText(const std::function<QString(calc::DesignInputs)>& text, int order) {
+    const std::optional<calc::DesignInputs> inputs = lastAccepted(order);
+    if (!inputs) {
+        return;
+    }
+    try {
+        QApplication::clipboard()->setText(text(*inputs));
+    } catch (const std::exception& error) {
+        form_.showWarning(QStringLiteral("この入力では値を計算できません。\n%1")
+                              .arg(QString::fromUtf8(error.what()))
+                              .toStdString());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QMenu;
@@ -48,6 +49,7 @@ class OrderMenus final : public QObject {
     void recordRun(int order, calc::DesignInputs inputs);
     void showMenu(QWidget& control, QPoint at);
     void addOrderEntries(QMenu& menu, int order);
+    void copyText(const std::function<QString(calc::DesignInputs)>& text, int order);
     void closeResponseWindows();
     static int windowKey(int order, calc::LadderForm form);
 
