@@ -314,7 +314,8 @@ QTableWidget* ResponseWindow::createTable(const QString& objectName,
     table->verticalHeader()->hide();
     // Rows as high as their text, in whatever font the window is given later.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // As wide and high as the figures: a stretched last column would feed its own width back
+    // into the size the layout grants it.
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table->setTabKeyNavigation(false);
     return table;

@@ -131,6 +131,8 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
     QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
     windows_.insert(windowKey(order, form), window);
     window->show();
+    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
+    window->activateWindow();
     return window;
 }
 
