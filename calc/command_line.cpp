@@ -65,23 +65,23 @@ struct OptionSpec {
 
 // clang-format off
 constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptions{{
-    {Option::Frequency,  "frequency",   'f', "MHZ",   "cutoff frequency in MHz, 1 to 1e12 (required)"},
-    {Option::Resistance, "resistance",  'r', "OHM",   "source and load resistance in ohm, 1 to 1e12 (required)"},
-    {Option::Order,      "order",       'n', "N",     "filter order, 2 to 9 (required)"},
-    {Option::Form,       "form",        '\0', "t|pi", "T (series inductor first, default) or Pi (shunt capacitor first)"},
-    {Option::Exact,      "exact",       '\0', "",     "exact arithmetic (2 pi, exact prototype values) instead of the window's"},
-    {Option::Series,     "series",      '\0', "E6|E12|E24|E48|E96|E192", "build with standard capacitors of this series"},
-    {Option::Inductors,  "inductors",   '\0', "wound|series", "inductors wound to value (default) or from the series too"},
-    {Option::Pairs,      "pairs",       '\0', "",     "each capacitor as two standard values in parallel"},
-    {Option::Retune,     "retune",      '\0', "",     "re-tune the wound inductors to the standard capacitors"},
-    {Option::Operating,  "operating",   '\0', "MHZ",  "operating frequency: passband match and harmonics 2 to 5"},
-    {Option::Power,      "power",       '\0', "W",    "power available from the source: part ratings (needs --operating)"},
-    {Option::QInductor,  "q-inductor",  '\0', "Q",    "constant Q of every inductor (default lossless)"},
-    {Option::QCapacitor, "q-capacitor", '\0', "Q",    "constant Q of every capacitor (default lossless)"},
-    {Option::Sweep,      "sweep",       '\0', "FROM:TO:POINTS", "log-spaced sweep in MHz, 2 to 100001 points"},
-    {Option::Format,     "format",      '\0', "table|csv|json|spice|s2p", "what to write (default table)"},
-    {Option::Help,       "help",        'h', "",      "show this help and exit"},
-    {Option::Version,    "version",     '\0', "",     "show the version and exit"},
+    {Option::Frequency,  "frequency",   'f',  "MHZ",       "cutoff frequency in MHz, 1 to 1e12 (required)"},
+    {Option::Resistance, "resistance",  'r',  "OHM",       "termination in ohm, 1 to 1e12 (required)"},
+    {Option::Order,      "order",       'n',  "N",         "filter order, 2 to 9 (required)"},
+    {Option::Form,       "form",        '\0', "FORM",      "t (series L first, default) or pi (shunt C first)"},
+    {Option::Exact,      "exact",       '\0', "",          "2 pi and exact prototype values, not the window's"},
+    {Option::Series,     "series",      '\0', "SERIES",    "standard capacitors: E6, E12, E24, E48, E96, E192"},
+    {Option::Inductors,  "inductors",   '\0', "HOW",       "wound (to value, default) or series (standard)"},
+    {Option::Pairs,      "pairs",       '\0', "",          "each capacitor as two standard values in parallel"},
+    {Option::Retune,     "retune",      '\0', "",          "re-tune wound inductors to the standard capacitors"},
+    {Option::Operating,  "operating",   '\0', "MHZ",       "operating frequency: passband match, harmonics"},
+    {Option::Power,      "power",       '\0', "W",         "power from the source: ratings (needs --operating)"},
+    {Option::QInductor,  "q-inductor",  '\0', "Q",         "constant Q of every inductor (default lossless)"},
+    {Option::QCapacitor, "q-capacitor", '\0', "Q",         "constant Q of every capacitor (default lossless)"},
+    {Option::Sweep,      "sweep",       '\0', "FROM:TO:N", "log-spaced sweep in MHz, N from 2 to 100001"},
+    {Option::Format,     "format",      '\0', "FORMAT",    "table (default), csv, json, spice or s2p"},
+    {Option::Help,       "help",        'h',  "",          "show this help and exit"},
+    {Option::Version,    "version",     '\0', "",          "show the version and exit"},
 }};
 // clang-format on
 
@@ -253,8 +253,17 @@ constexpr std::array<NumberRule, 6> kNumberRules{{
 }};
 // clang-format on
 
+// "1e12", not to_chars' "1e+12", in messages people read.
 std::string withUnit(double value, std::string_view unit) {
-    return shortestNumber(value) + (unit.empty() ? "" : " " + std::string(unit));
+    std::string number = shortestNumber(value);
+    if (const std::size_t plus = number.find("e+"); plus != std::string::npos) {
+        number.erase(plus + 1, 1);
+    }
+    if (!unit.empty()) {
+        number += ' ';
+        number += unit;
+    }
+    return number;
 }
 
 // Empty when the value is accepted, else why not.
@@ -429,7 +438,7 @@ class RequestBuilder {
         const std::size_t second =
             first == std::string_view::npos ? first : text->find(':', first + 1);
         if (second == std::string_view::npos) {
-            malformed(Option::Sweep, *text, "FROM:TO:POINTS");
+            malformed(Option::Sweep, *text, "FROM:TO:N");
             return std::nullopt;
         }
         const std::string_view fromText = text->substr(0, first);
@@ -439,8 +448,7 @@ class RequestBuilder {
         const std::optional<double> to = readNumber(toText);
         const std::optional<int> points = readWhole(pointsText);
         if (!from || !to || !points) {
-            malformed(Option::Sweep, *text,
-                      "FROM:TO:POINTS (two numbers in MHz and a whole number)");
+            malformed(Option::Sweep, *text, "FROM:TO:N (two numbers in MHz, a whole number)");
             return std::nullopt;
         }
         const std::string prefix = longFlag(Option::Sweep) + ": ";
@@ -481,15 +489,18 @@ class RequestBuilder {
 
 std::string helpText() {
     std::string text = std::string(kUsage) + "\n";
-    text += "Computes a Butterworth low-pass LC ladder for equal source and load resistance and\n"
-            "writes its element values, response and ratings.\n\nOptions:\n";
+    text += "Computes a Butterworth low-pass LC ladder between equal source and load\n"
+            "resistances and writes its element values, response and part ratings.\n\n"
+            "Options:\n";
     std::vector<std::string> left;
     std::size_t width = 0;
     for (const OptionSpec& spec : kOptions) {
-        std::string names = spec.shortName ? "-" + std::string(1, spec.shortName) + ", " : "    ";
-        names += "--" + std::string(spec.longName);
+        std::string names = spec.shortName ? std::string{'-', spec.shortName, ',', ' '} : "    ";
+        names += "--";
+        names += spec.longName;
         if (!spec.valueName.empty()) {
-            names += " " + std::string(spec.valueName);
+            names += ' ';
+            names += spec.valueName;
         }
         width = std::max(width, names.size());
         left.push_back(std::move(names));
@@ -498,8 +509,9 @@ std::string helpText() {
         text += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') +
                 std::string(kOptions[i].help) + "\n";
     }
-    text += "\nExit status: 0 done, 1 a value outside its range, 2 a malformed command line,\n"
-            "3 the output could not be written or the computation failed. See horomeru-cli(1).\n";
+    text += "\nExit status: 0 done; 1 a value outside its range; 2 a malformed command\n"
+            "line; 3 the output could not be written, or the computation failed.\n"
+            "See horomeru-cli(1) for the formats and the JSON fields.\n";
     return text;
 }
 

@@ -66,53 +66,97 @@ double ngspiceReading(std::string_view text) {
     return sign * mantissa * std::pow(10.0, static_cast<double>(exponent));
 }
 
-// 17 significant digits, "d.dddddddddddddddde±xx", with the integer of its digits moved by
-// `step` units in the last place; nullopt when that changes the number of digits.
-std::optional<std::string> seventeenDigits(double value, std::int64_t step) {
-    std::array<char, 40> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, 16)
-                         .ptr;
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const bool negative = text.front() == '-';
-    const std::string_view unsignedText = text.substr(negative ? 1 : 0);
-    const std::size_t e = unsignedText.find('e');
+// A decimal text d.ddd…e±xx split into its digits and the exponent of the first one.
+struct Scientific {
+    bool negative;
     std::string digits;
-    for (char c : unsignedText.substr(0, e)) {
+    std::string exponent; // "e-07"
+};
+
+Scientific scientific(double value, int significant) {
+    std::array<char, 64> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific, significant - 1)
+                         .ptr;
+    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    Scientific result{text.starts_with('-'), {}, {}};
+    text.remove_prefix(result.negative ? 1 : 0);
+    const std::size_t e = text.find('e');
+    for (const char c : text.substr(0, e)) {
         if (c != '.') {
-            digits += c;
+            result.digits += c;
         }
     }
-    std::int64_t integer = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), integer);
-    integer += step;
-    std::array<char, 24> moved;
-    const auto movedEnd = std::to_chars(moved.data(), moved.data() + moved.size(), integer).ptr;
-    const std::string movedDigits(moved.data(), movedEnd);
-    if (integer <= 0 || movedDigits.size() != digits.size()) {
-        return std::nullopt;
-    }
-    return std::string(negative ? "-" : "") + movedDigits.front() + "." + movedDigits.substr(1) +
-           std::string(unsignedText.substr(e));
+    result.exponent = std::string(text.substr(e));
+    return result;
 }
 
-// A text that ngspice reads back as exactly this double: the shortest round-trip text when ngspice
-// reads that right, else a 17-digit text near it that it does.
-std::string spiceNumber(double value) {
-    std::string shortest = shortestNumber(value);
-    if (!std::isfinite(value) || ngspiceReading(shortest) == value) {
-        return shortest;
-    }
-    constexpr std::int64_t kFarthestStep = 64;
-    for (std::int64_t distance = 0; distance <= kFarthestStep; ++distance) {
-        for (const std::int64_t step : {distance, -distance}) {
-            const std::optional<std::string> text = seventeenDigits(value, step);
-            if (text && ngspiceReading(*text) == value) {
-                return *text;
+// The digits as a whole number moved by `step` units; false when that changes their count.
+bool moveDigits(std::string& digits, int step) {
+    const char unit = step > 0 ? 1 : -1;
+    for (int moved = 0; moved < std::abs(step); ++moved) {
+        std::size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                return false;
+            }
+            char& digit = digits[--i];
+            digit = static_cast<char>(digit + unit);
+            if (digit > '9') {
+                digit = '0';
+            } else if (digit < '0') {
+                digit = '9';
+            } else {
+                break;
             }
         }
     }
-    return shortest;
+    return digits.front() != '0';
+}
+
+std::string textOf(const Scientific& number) {
+    std::string text = number.negative ? "-" : "";
+    text += number.digits.front();
+    text += '.';
+    text.append(number.digits, 1);
+    return text + number.exponent;
+}
+
+// A text that ngspice reads back as exactly this double. The shortest round-trip text when
+// ngspice reads that right; else a longer text near the value: more digits and a nudged last
+// digit change both the accumulated mantissa and the power of ten, and one of them nearly always
+// lands on the double. A few doubles cannot come out of ngspice's reader from any text; for them
+// the nearest it can give, one unit in the last place away.
+std::string spiceNumber(double value) {
+    std::string best = shortestNumber(value);
+    if (!std::isfinite(value) || ngspiceReading(best) == value) {
+        return best;
+    }
+    double bestError = std::fabs(ngspiceReading(best) - value);
+    constexpr int kFewestDigits = 17;
+    constexpr int kMostDigits = 26;
+    constexpr int kFarthestStep = 20;
+    for (int significant = kFewestDigits; significant <= kMostDigits; ++significant) {
+        const Scientific nearest = scientific(value, significant);
+        for (int distance = 0; distance <= kFarthestStep; ++distance) {
+            for (const int step : {distance, -distance}) {
+                Scientific candidate = nearest;
+                if (!moveDigits(candidate.digits, step)) {
+                    continue;
+                }
+                const std::string text = textOf(candidate);
+                const double error = std::fabs(ngspiceReading(text) - value);
+                if (error == 0) {
+                    return text;
+                }
+                if (error < bestError) {
+                    best = text;
+                    bestError = error;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 // --- The ladder as a netlist ---
@@ -136,7 +180,8 @@ std::string lossesText(const Losses& losses) {
         text += " inductor Q " + shortestNumber(losses.inductorQ);
     }
     if (losses.capacitorQ > 0) {
-        text += " capacitor Q " + shortestNumber(losses.capacitorQ);
+        text += std::string(text.empty() ? "" : ",") + " capacitor Q " +
+                shortestNumber(losses.capacitorQ);
     }
     return text;
 }
@@ -169,7 +214,8 @@ std::string ladderLines(const LadderDesign& ladder, const Losses& losses) {
         std::string to = "0";
         if (element.placement == Placement::Series) {
             ++seriesSeen;
-            node = seriesSeen == seriesCount ? "out" : "n" + std::to_string(seriesSeen);
+            node = seriesSeen == seriesCount ? std::string("out")
+                                             : std::string("n").append(std::to_string(seriesSeen));
             to = node;
         }
         const double q = qOf(losses, element.kind);
@@ -220,14 +266,16 @@ LadderDesign reversed(const LadderDesign& ladder) {
 // figure.
 constexpr double kZeroDb = -1000;
 
-std::string dbAndAngle(std::complex<double> s) {
+void appendDbAndAngle(std::string& text, std::complex<double> s) {
     const double magnitude = std::abs(s);
-    const double db = magnitude > 0 ? 20 * std::log10(magnitude) : kZeroDb;
     double degrees = std::arg(s) * 180 / std::numbers::pi;
     if (degrees <= -180) {
         degrees += 360;
     }
-    return shortestNumber(db) + " " + shortestNumber(magnitude > 0 ? degrees : 0.0);
+    text += ' ';
+    appendShortestNumber(text, magnitude > 0 ? 20 * std::log10(magnitude) : kZeroDb);
+    text += ' ';
+    appendShortestNumber(text, magnitude > 0 ? degrees : 0.0);
 }
 
 // --- JSON ---
@@ -276,6 +324,33 @@ std::string jsonArray(const std::vector<std::string>& items, std::string_view in
         text += std::string(indent) + "  " + items[i] + (i + 1 < items.size() ? ",\n" : "\n");
     }
     return text + std::string(indent) + "]";
+}
+
+// The longest array, one point a line, written without a string for every figure.
+std::string jsonResponse(const std::vector<ResponsePoint>& response) {
+    constexpr std::array<std::string_view, 6> kKeys{"mhz",    "s21_db", "s21_deg",
+                                                    "s11_db", "vswr",   "delay_ns"};
+    constexpr std::size_t kLineLength = 160;
+    std::string text = "[\n";
+    text.reserve(kLineLength * (response.size() + 1));
+    for (const ResponsePoint& point : response) {
+        const std::array<double, 6> figures{point.frequencyMHz, point.s21Db(), point.s21Degrees(),
+                                            point.s11Db(),      point.vswr(),  point.groupDelayNs};
+        text += "    {";
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            text += i ? ", \"" : "\"";
+            text += kKeys[i];
+            text += "\": ";
+            if (std::isfinite(figures[i])) {
+                appendShortestNumber(text, figures[i]);
+            } else {
+                text += "null";
+            }
+        }
+        text += "},\n";
+    }
+    text.erase(text.size() - 2, 1); // the last point's comma
+    return text + "  ]";
 }
 
 std::string jsonQ(double q) {
@@ -349,11 +424,23 @@ std::string touchstone(const Analysis& analysis, const AnalysisRequest& request)
     text += "! f S11 S21 S12 S22 as dB and degrees; an exact zero is written as " +
             shortestNumber(kZeroDb) + " dB\n";
     text += "# MHz S DB R " + shortestNumber(ladder.resistance) + "\n";
+    std::vector<double> frequencies;
+    frequencies.reserve(analysis.response.size());
     for (const ResponsePoint& point : analysis.response) {
-        const ResponsePoint back = respond(fromLoad, point.frequencyMHz, request.losses);
-        text += shortestNumber(point.frequencyMHz) + " " + dbAndAngle(point.s11) + " " +
-                dbAndAngle(point.s21) + " " + dbAndAngle(point.s21) + " " + dbAndAngle(back.s11) +
-                "\n";
+        frequencies.push_back(point.frequencyMHz);
+    }
+    const std::vector<ResponsePoint> back = sweep(fromLoad, frequencies, request.losses);
+    constexpr std::size_t kLineLength = 200;
+    text.reserve(text.size() + kLineLength * back.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const ResponsePoint& point = analysis.response[i];
+        appendShortestNumber(text, point.frequencyMHz);
+        appendDbAndAngle(text, point.s11);
+        const std::size_t s21 = text.size();
+        appendDbAndAngle(text, point.s21);
+        text.append(text, s21, text.size() - s21); // S12: the same figures
+        appendDbAndAngle(text, back[i].s11);
+        text += '\n';
     }
     return text;
 }
@@ -418,9 +505,12 @@ std::string csvReport(const Analysis& analysis, const AnalysisRequest& request) 
     text += "\n# response\n";
     text += csvLine({"mhz", "s21_db", "s21_deg", "s11_db", "vswr", "delay_ns"});
     for (const ResponsePoint& point : analysis.response) {
-        text += csvLine({shortestNumber(point.frequencyMHz), shortestNumber(point.s21Db()),
-                         shortestNumber(point.s21Degrees()), shortestNumber(point.s11Db()),
-                         shortestNumber(point.vswr()), shortestNumber(point.groupDelayNs)});
+        for (const double figure : {point.frequencyMHz, point.s21Db(), point.s21Degrees(),
+                                    point.s11Db(), point.vswr(), point.groupDelayNs}) {
+            appendShortestNumber(text, figure);
+            text += ',';
+        }
+        text.back() = '\n';
     }
 
     if (request.operatingMHz) {
@@ -501,17 +591,7 @@ std::string jsonReport(const Analysis& analysis, const AnalysisRequest& request)
     }
     top.emplace_back("elements", jsonArray(elements, "  "));
 
-    std::vector<std::string> response;
-    response.reserve(analysis.response.size());
-    for (const ResponsePoint& point : analysis.response) {
-        response.push_back(jsonObject({{"mhz", jsonNumber(point.frequencyMHz)},
-                                       {"s21_db", jsonNumber(point.s21Db())},
-                                       {"s21_deg", jsonNumber(point.s21Degrees())},
-                                       {"s11_db", jsonNumber(point.s11Db())},
-                                       {"vswr", jsonNumber(point.vswr())},
-                                       {"delay_ns", jsonNumber(point.groupDelayNs)}}));
-    }
-    top.emplace_back("response", jsonArray(response, "  "));
+    top.emplace_back("response", jsonResponse(analysis.response));
 
     if (request.operatingMHz) {
         std::vector<std::string> harmonics;

@@ -57,6 +57,33 @@ class PreparedLadder {
     double cutoffMHz_;
 };
 
+// Where f peaks on [a, b], by golden-section search assuming one peak there. A fixed number of
+// steps shrinks the bracket below 1e-12 of its width, so the answer is deterministic.
+template <typename F> double peakAbscissa(double a, double b, F f) {
+    constexpr double kInverseRatio = 0.6180339887498949;
+    constexpr int kSteps = 60;
+    double x1 = b - kInverseRatio * (b - a);
+    double x2 = a + kInverseRatio * (b - a);
+    double f1 = f(x1);
+    double f2 = f(x2);
+    for (int step = 0; step < kSteps; ++step) {
+        if (f1 >= f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - kInverseRatio * (b - a);
+            f1 = f(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + kInverseRatio * (b - a);
+            f2 = f(x2);
+        }
+    }
+    return f1 >= f2 ? x1 : x2;
+}
+
 // omega in rad/s of a frequency in MHz.
 double radiansPerSecond(double frequencyMHz);
 

@@ -148,33 +148,6 @@ double powerTransfer(const detail::PreparedLadder& prepared, double frequencyMHz
     return 4.0 / std::norm(prepared.transmissionDenominator(frequencyMHz));
 }
 
-// The maximum of f on [a, b] by golden-section search, assuming one peak there; returns the
-// abscissa. A fixed number of steps shrinks the bracket below 1e-12 of its width.
-template <typename F> double goldenMaximum(double a, double b, F f) {
-    constexpr double kInverseRatio = 0.6180339887498949;
-    constexpr int kSteps = 60;
-    double x1 = b - kInverseRatio * (b - a);
-    double x2 = a + kInverseRatio * (b - a);
-    double f1 = f(x1);
-    double f2 = f(x2);
-    for (int step = 0; step < kSteps; ++step) {
-        if (f1 >= f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - kInverseRatio * (b - a);
-            f1 = f(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + kInverseRatio * (b - a);
-            f2 = f(x2);
-        }
-    }
-    return f1 >= f2 ? x1 : x2;
-}
-
 } // namespace
 
 double ResponsePoint::s21Db() const {
@@ -306,7 +279,7 @@ PassbandMatch passbandMatch(const LadderDesign& ladder, double operatingMHz, con
     for (std::size_t k = 1; k < kIntervals; ++k) {
         if (samples[k] > samples[k - 1] && samples[k] >= samples[k + 1]) {
             const double a = step * static_cast<double>(k - 1);
-            const double peak = goldenMaximum(a, a + 2 * step, reflection);
+            const double peak = detail::peakAbscissa(a, a + 2 * step, reflection);
             consider(step * static_cast<double>(k), samples[k]);
             consider(peak, reflection(peak));
         }

@@ -116,6 +116,16 @@ std::string shortestNumber(double value) {
     return std::string(buffer.data(), end);
 }
 
+void appendShortestNumber(std::string& text, double value) {
+    if (!std::isfinite(value)) {
+        text += notFinite(value);
+        return;
+    }
+    Buffer buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    text.append(buffer.data(), end);
+}
+
 std::string fixedNumber(double value, int decimals) {
     if (!std::isfinite(value)) {
         return notFinite(value);

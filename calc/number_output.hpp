@@ -12,6 +12,10 @@ namespace calc {
 // The shortest text that reads back as the same double: "7.1", "6.930388e-07", "50".
 std::string shortestNumber(double value);
 
+// The same, appended to a text: the long loops of the exports write one number after another
+// without a string for each.
+void appendShortestNumber(std::string& text, double value);
+
 // Fixed notation with `decimals` digits after the point: fixedNumber(3.14159, 2) gives "3.14".
 std::string fixedNumber(double value, int decimals);
 

@@ -21,12 +21,20 @@ std::optional<ESeries> seriesFromName(std::string_view name);
 // standard tables list them.
 std::span<const double> seriesValues(ESeries series);
 
-// The value of the series (in any decade) nearest to `value` on a logarithmic scale. `value` must
-// be positive and finite.
+// Of two neighbours lower < upper, the one nearer to `value` on a logarithmic scale. A value
+// exactly at their geometric mean (value^2 = lower * upper, compared without rounding) goes to
+// the upper one, as a decimal half rounds up.
+double nearerOnLogScale(double value, double lower, double upper);
+
+// The value of the series (in any decade) nearest to `value` on a logarithmic scale, by
+// nearerOnLogScale between its neighbours. Throws std::invalid_argument unless `value` is positive
+// and finite.
 double nearestStandardValue(double value, ESeries series);
 
 // Two values of a series whose parallel sum (capacitors add) comes nearest to `value` on a
-// logarithmic scale; first >= second.
+// logarithmic scale; first >= second >= first / 100 (a smaller part would be lost in the larger
+// one's tolerance). Of equally near pairs, the one with the larger first value. Throws
+// std::invalid_argument unless `value` is positive and finite.
 struct ParallelPair {
     double first;
     double second;
@@ -36,6 +44,15 @@ struct ParallelPair {
 ParallelPair nearestParallelPair(double value, ESeries series);
 
 // How a ladder is built from parts one can buy.
+//
+// parallelPairs needs a capacitor series; a capacitor becomes a pair only where the pair comes
+// nearer its value than the nearest single part.
+//
+// retuneInductors acts when capacitors are snapped and inductors are wound (no inductor series):
+// the wound inductors are moved, each within half to twice its design value, to minimise over 40
+// frequencies log-spaced from half the cutoff to twice it the squared differences to the design
+// of |S21|^2 and of |S11|. The search is Levenberg-Marquardt on the logarithms of the values,
+// from the design's values, with fixed damping rules and at most 100 steps: deterministic.
 struct BuildOptions {
     std::optional<ESeries> capacitorSeries; // unset: capacitors as computed
     std::optional<ESeries> inductorSeries;  // unset: inductors wound to value

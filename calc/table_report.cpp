@@ -7,6 +7,8 @@
 #include "calc/result_plan.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -24,6 +26,7 @@ constexpr std::string_view kCapacitorPattern = "####.#";
 constexpr int kValueDigits = 4;
 constexpr int kFrequencyDigits = 6;
 constexpr int kStressDigits = 3;
+constexpr int kStandardDigits = 3;
 constexpr int kDbDecimals = 2;
 
 enum class Align { Left, Right };
@@ -106,20 +109,24 @@ std::string valueText(const LadderDesign& design, const LadderElement& element) 
     return number + " " + std::string(unitOf(element.kind));
 }
 
-std::string_view siUnitOf(ElementKind kind) {
-    return kind == ElementKind::Inductor ? "H" : "F";
+double inWindowUnits(double value, ElementKind kind) {
+    return value * (kind == ElementKind::Inductor ? kMicroPerUnit : kPicoPerUnit);
 }
 
+// In the units of the Value column, so the two compare at a glance: a standard value with its
+// own digits (every series value has at most three), a wound inductor with four.
 std::string builtText(const BuiltPart& part, ElementKind kind) {
-    const std::string_view unit = siUnitOf(kind);
+    const auto standard = [kind](double value) {
+        return compactNumber(inWindowUnits(value, kind), kStandardDigits);
+    };
+    const std::string unit = " " + std::string(unitOf(kind));
     if (part.pair) {
-        return withPrefix(part.pair->first, unit, kStressDigits, true) + " + " +
-               withPrefix(part.pair->second, unit, kStressDigits, true);
+        return standard(part.pair->first) + " + " + standard(part.pair->second) + unit;
     }
     if (part.standard) {
-        return withPrefix(part.builtValue, unit, kStressDigits, true);
+        return standard(part.builtValue) + unit;
     }
-    return withPrefix(part.builtValue, unit, kValueDigits) +
+    return significantNumber(inWindowUnits(part.builtValue, kind), kValueDigits) + unit +
            (part.retuned ? " re-tuned" : " wound");
 }
 
@@ -143,14 +150,15 @@ std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
                 ".\n";
     }
     if (!request.losses.lossless()) {
-        text += "Losses:";
+        std::vector<std::string> losses;
         if (request.losses.inductorQ > 0) {
-            text += " inductor Q " + compactNumber(request.losses.inductorQ, 6);
+            losses.push_back("inductor Q " + compactNumber(request.losses.inductorQ, 6));
         }
         if (request.losses.capacitorQ > 0) {
-            text += " capacitor Q " + compactNumber(request.losses.capacitorQ, 6);
+            losses.push_back("capacitor Q " + compactNumber(request.losses.capacitorQ, 6));
         }
-        text += ".\n";
+        text +=
+            "Losses: " + losses.front() + (losses.size() > 1 ? ", " + losses.back() : "") + ".\n";
     }
     return text;
 }
@@ -185,12 +193,25 @@ std::string db(double value) {
     return fixedNumber(value, kDbDecimals) + " dB";
 }
 
+// A VSWR: three decimals near a match, four significant digits with an exponent far from one.
+std::string ratio(double value) {
+    constexpr double kLargestFixed = 1e4;
+    if (!std::isfinite(value) || value < kLargestFixed) {
+        return fixedNumber(value, 3);
+    }
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific, 3)
+                         .ptr;
+    return std::string(buffer.data(), end);
+}
+
 std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
-    std::string text = analysis.built ? "The ladder as built:\n" : "";
+    std::string text = analysis.built ? "Response of the ladder as built:\n" : "Response:\n";
     text += "  -3 dB frequency  " + mhz(analysis.halfPowerMHz) + "\n";
     if (analysis.passband && request.operatingMHz) {
         text += "  Passband match   worst return loss " + db(analysis.passband->worstReturnLossDb) +
-                ", VSWR " + fixedNumber(analysis.passband->worstVswr, 3) + ", at " +
+                ", VSWR " + ratio(analysis.passband->worstVswr) + ", at " +
                 mhz(analysis.passband->atMHz) + " (0 to " + mhz(*request.operatingMHz) + ")\n";
     }
     return text;
@@ -225,26 +246,32 @@ std::string responseTable(const Analysis& analysis) {
     for (const ResponsePoint& point : analysis.response) {
         table.add({compactNumber(point.frequencyMHz, kFrequencyDigits),
                    fixedNumber(point.s21Db(), 3), fixedNumber(point.s21Degrees(), 2),
-                   fixedNumber(point.s11Db(), 3), fixedNumber(point.vswr(), 3),
+                   fixedNumber(point.s11Db(), 3), ratio(point.vswr()),
                    fixedNumber(point.groupDelayNs, 3)});
     }
-    return "Response:\n" + table.text();
+    return "Sweep:\n" + table.text();
 }
 
 } // namespace
 
 std::string tableReport(const Analysis& analysis, const AnalysisRequest& request,
                         bool withResponse) {
-    std::string text = heading(analysis, request) + "\n" + partsTable(analysis) + "\n" +
-                       summary(analysis, request);
+    // Sections separated by an empty line.
+    std::vector<std::string> sections{heading(analysis, request), partsTable(analysis),
+                                      summary(analysis, request)};
     if (request.operatingMHz) {
-        text += "\n" + harmonicsTable(analysis, *request.operatingMHz);
+        sections.push_back(harmonicsTable(analysis, *request.operatingMHz));
     }
     if (request.powerW && request.operatingMHz) {
-        text += "\n" + ratingsTable(analysis, request);
+        sections.push_back(ratingsTable(analysis, request));
     }
     if (withResponse) {
-        text += "\n" + responseTable(analysis);
+        sections.push_back(responseTable(analysis));
+    }
+    std::string text;
+    for (const std::string& section : sections) {
+        text += text.empty() ? "" : "\n";
+        text += section;
     }
     return text;
 }

@@ -93,11 +93,11 @@ std::string orderAndFormName(const testing::TestParamInfo<OrderAndForm>& info) {
            (info.param.form == LadderForm::T ? "T" : "Pi");
 }
 
-class EveryLadder : public testing::TestWithParam<OrderAndForm> {};
+class EveryDesign : public testing::TestWithParam<OrderAndForm> {};
 
 // A T ladder begins with a series inductor, a Pi ladder with a shunt capacitor, and the two kinds
 // alternate; names count positions from the source.
-TEST_P(EveryLadder, AlternatesSeriesInductorsAndShuntCapacitorsFromTheSource) {
+TEST_P(EveryDesign, AlternatesSeriesInductorsAndShuntCapacitorsFromTheSource) {
     const auto [order, form] = GetParam();
     for (const Arithmetic arithmetic : {Arithmetic::Window, Arithmetic::Exact}) {
         const LadderDesign design = designLadder(order, form, 14.2, 75, arithmetic);
@@ -116,7 +116,7 @@ TEST_P(EveryLadder, AlternatesSeriesInductorsAndShuntCapacitorsFromTheSource) {
 
 // The exact prototype against the classical table (Butterworth, equal terminations) to its five
 // decimals, and the window's stored values against the same table.
-TEST_P(EveryLadder, PrototypeValuesMatchTheClassicalTable) {
+TEST_P(EveryDesign, PrototypeValuesMatchTheClassicalTable) {
     const int order = GetParam().order;
     // clang-format off
     const std::vector<std::vector<double>> kClassical = {
@@ -142,7 +142,7 @@ TEST_P(EveryLadder, PrototypeValuesMatchTheClassicalTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OrdersAndForms, EveryLadder, testing::ValuesIn(everyOrderAndForm()),
+INSTANTIATE_TEST_SUITE_P(OrdersAndForms, EveryDesign, testing::ValuesIn(everyOrderAndForm()),
                          orderAndFormName);
 
 // At 1/(2 pi) MHz the exact angular frequency is 10^6 rad/s, so with 1 ohm an element of g is g µH

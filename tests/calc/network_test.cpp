@@ -259,3 +259,98 @@ TEST(Sweep, GivesOnePointPerFrequencyInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HarmonicAttenuation, IsTheButterworthLossAtEachMultiple) {
+    for (const int order : {3, 7}) {
+        const LadderDesign ladder = designLadder(order, LadderForm::Pi, 50, 50, Arithmetic::Exact);
+        const std::vector<calc::HarmonicAttenuation> harmonics =
+            calc::harmonicAttenuation(ladder, 30);
+        ASSERT_EQ(harmonics.size(), 4u);
+        for (int m = 2; m <= 5; ++m) {
+            const calc::HarmonicAttenuation& h = harmonics[static_cast<std::size_t>(m - 2)];
+            EXPECT_EQ(h.multiple, m);
+            EXPECT_EQ(h.frequencyMHz, 30.0 * m);
+            EXPECT_NEAR(h.attenuationDb, -butterworthDb(order, 0.6 * m), 1e-9) << m;
+        }
+    }
+}
+
+// Below its cutoff a Butterworth ladder reflects more the higher the frequency, so its worst match
+// up to an operating frequency is the match there: |S11|^2 = r^2n / (1 + r^2n).
+TEST(PassbandMatch, ButterworthIsWorstAtTheOperatingFrequency) {
+    for (const double ratio : {0.3, 0.7, 1.0}) {
+        const int order = 6;
+        const LadderDesign ladder = designLadder(order, LadderForm::T, 10, 50, Arithmetic::Exact);
+        const calc::PassbandMatch match = calc::passbandMatch(ladder, ratio * 10);
+        const double power = std::pow(ratio, 2.0 * order);
+        const double rho = std::sqrt(power / (1 + power));
+        EXPECT_NEAR(match.worstReturnLossDb, -20 * std::log10(rho), 1e-9) << ratio;
+        EXPECT_NEAR(match.worstVswr, (1 + rho) / (1 - rho), 1e-9) << ratio;
+        EXPECT_EQ(match.atMHz, ratio * 10);
+    }
+}
+
+// A 0.5 dB Chebyshev ladder (its classical element formulas) reflects most at the ripple peaks,
+// where |T_n| = 1: Omega = cos(k pi / n), inside the band. Its worst return loss there is
+// -10 log10(1 - 10^(-ripple / 10)), which samples alone would miss by their spacing.
+LadderDesign chebyshevLadder(int order, double rippleDb, double cutoffMHz, double R) {
+    const double beta = std::log(1.0 / std::tanh(rippleDb * std::log(10.0) / 40.0));
+    const double gamma = std::sinh(beta / (2.0 * order));
+    std::vector<double> g(static_cast<std::size_t>(order + 1));
+    const auto a = [order](int k) { return std::sin((2.0 * k - 1) * kPi / (2.0 * order)); };
+    const auto b = [order, gamma](int k) {
+        return gamma * gamma + std::pow(std::sin(k * kPi / order), 2.0);
+    };
+    g[1] = 2 * a(1) / gamma;
+    for (int k = 2; k <= order; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        g[index] = 4 * a(k - 1) * a(k) / (b(k - 1) * g[index - 1]);
+    }
+    const double omega = 2 * kPi * cutoffMHz * 1e6;
+    LadderDesign ladder{order, LadderForm::T, cutoffMHz, R, Arithmetic::Exact, {}};
+    for (int k = 1; k <= order; ++k) {
+        const double gk = g[static_cast<std::size_t>(k)];
+        if (k % 2 == 1) {
+            ladder.elements.push_back({"L" + std::to_string(k), calc::ElementKind::Inductor,
+                                       calc::Placement::Series, gk * R / omega});
+        } else {
+            ladder.elements.push_back({"C" + std::to_string(k), calc::ElementKind::Capacitor,
+                                       calc::Placement::Shunt, gk / (R * omega)});
+        }
+    }
+    return ladder;
+}
+
+TEST(PassbandMatch, FindsTheRipplePeakInsideTheBand) {
+    const double ripple = 0.5;
+    const LadderDesign ladder = chebyshevLadder(5, ripple, 10, 50);
+    const double worstDb = -10 * std::log10(1 - std::pow(10.0, -ripple / 10));
+
+    // Up to half the cutoff only the peak at cos(2 pi / 5) lies inside.
+    const calc::PassbandMatch half = calc::passbandMatch(ladder, 5);
+    EXPECT_NEAR(half.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(half.atMHz, 10 * std::cos(2 * kPi / 5), 1e-3);
+
+    // Up to 0.9 of it the peak at cos(pi / 5) joins, of the same height.
+    const calc::PassbandMatch most = calc::passbandMatch(ladder, 9);
+    EXPECT_NEAR(most.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(std::min(std::abs(most.atMHz - 10 * std::cos(2 * kPi / 5)),
+                         std::abs(most.atMHz - 10 * std::cos(kPi / 5))),
+                0.0, 1e-3);
+    const double rho = std::sqrt(1 - std::pow(10.0, -ripple / 10));
+    EXPECT_NEAR(most.worstVswr, (1 + rho) / (1 - rho), 1e-8);
+}
+
+// Losses add to the transmission loss, so the half-power frequency of a lossy ladder lies lower.
+TEST(HalfPowerFrequency, LossesBringItDown) {
+    const LadderDesign ladder = designLadder(5, LadderForm::T, 10, 50, Arithmetic::Exact);
+    const double lossless = calc::halfPowerFrequencyMHz(ladder);
+    const double lossy = calc::halfPowerFrequencyMHz(ladder, Losses{20, 100});
+    EXPECT_LT(lossy, lossless);
+    // It is the half-power point of the lossy response.
+    EXPECT_NEAR(calc::respond(ladder, lossy, Losses{20, 100}).s21Db(), -10 * std::log10(2.0), 1e-9);
+}
+
+} // namespace

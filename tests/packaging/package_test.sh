@@ -80,6 +80,12 @@ exec_line=$(field Exec)
 program=${exec_line%% *}
 [ -x "$root/usr/bin/$program" ] || { echo "Exec names $program, not in /usr/bin" >&2; exit 1; }
 
+step "the installed command line and its manual page"
+[ -f "$root/usr/share/man/man1/horomeru-cli.1.gz" ] || { echo "no manual page for horomeru-cli" >&2; exit 1; }
+"$root/usr/bin/horomeru-cli" --version
+table=$("$root/usr/bin/horomeru-cli" -f 7.1 -r 50 -n 5)
+grep -q '^L1 .* \.69 µH$' <<<"$table" || { echo "unexpected table:"$'\n'"$table" >&2; exit 1; }
+
 step "start the installed program as the menu would, then close its window"
 runtime=$(mktemp -d "$work/runtime.XXXXXX")
 chmod 700 "$runtime"
