@@ -79,17 +79,21 @@ ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
     requireFrequency(frequencyMHz);
     const double w = radiansPerSecond(frequencyMHz);
     // From the load (v = i = 1) towards the source; dv and di are the derivatives by omega, which
-    // give the group delay without differencing.
+    // give the group delay without differencing. power is Re(v conj(i)), the power flowing
+    // towards the load (1 into the load itself), grown by each element's loss.
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
     Complex dv(0.0, 0.0);
     Complex di(0.0, 0.0);
+    double power = 1.0;
     for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
         const Complex x = w * stage->slope;
         if (stage->series) {
+            power += x.real() * std::norm(i);
             dv += stage->slope * i + x * di;
             v += x * i;
         } else {
+            power += x.real() * std::norm(v);
             di += stage->slope * v + x * dv;
             i += x * v;
         }
@@ -103,6 +107,8 @@ ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
     point.inputImpedance = resistance_ * v * reciprocal(i);
     // S21 = 2 / den, so -d arg(S21) / d omega = Im(den' / den).
     point.groupDelayNs = std::imag((dv + di) * inverse) * 1e9;
+    // |v + i|^2 - |v - i|^2 = 4 Re(v conj(i)), so 1 - |S11|^2 = power |S21|^2.
+    point.acceptedPower = power * std::norm(point.s21);
     return point;
 }
 
@@ -160,7 +166,8 @@ double ResponsePoint::s21Degrees() const {
 }
 
 double ResponsePoint::s11Db() const {
-    return 20.0 * std::log10(std::abs(s11));
+    constexpr double kResolution = 1e-16;
+    return 20.0 * std::log10(std::max(std::abs(s11), kResolution));
 }
 
 double ResponsePoint::returnLossDb() const {
@@ -169,10 +176,10 @@ double ResponsePoint::returnLossDb() const {
 
 double ResponsePoint::vswr() const {
     const double magnitude = std::abs(s11);
-    if (magnitude >= 1.0) {
+    if (acceptedPower <= 0) {
         return std::numeric_limits<double>::infinity();
     }
-    return (1.0 + magnitude) / (1.0 - magnitude);
+    return (1.0 + magnitude) * (1.0 + magnitude) / acceptedPower;
 }
 
 ResponsePoint respond(const LadderDesign& ladder, double frequencyMHz, const Losses& losses) {

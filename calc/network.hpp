@@ -23,12 +23,20 @@ struct ResponsePoint {
     std::complex<double> s11;
     std::complex<double> inputImpedance; // ohm, looking into the ladder with the load attached
     double groupDelayNs;                 // -d arg(S21) / d omega
+    // 1 - |S11|^2: the share of the available power the ladder takes in (what it passes plus what
+    // its losses absorb), summed along the ladder rather than subtracted, so it keeps its digits
+    // deep in the stopband where |S11| rounds to 1.
+    double acceptedPower;
 
-    double s21Db() const;        // 20 log10 |S21|
-    double s21Degrees() const;   // arg S21 in (-180, 180]
-    double s11Db() const;        // 20 log10 |S11|
+    double s21Db() const;      // 20 log10 |S21|
+    double s21Degrees() const; // arg S21 in (-180, 180]
+    // 20 log10 |S11|, but no lower than -320 dB: the recursion resolves |S11| to about 1e-16 (its
+    // rounding), so a smaller or an exactly vanishing reflection reads as that resolution.
+    double s11Db() const;
     double returnLossDb() const; // -s11Db(), >= 0
-    double vswr() const;         // (1 + |S11|) / (1 - |S11|); infinity at total reflection
+    // (1 + |S11|) / (1 - |S11|), formed as (1 + |S11|)^2 / acceptedPower so that it stays finite
+    // and exact where |S11| rounds to 1.
+    double vswr() const;
 };
 
 // The response at one frequency (MHz, >= 0; at 0 the ladder is a through line).

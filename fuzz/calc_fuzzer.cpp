@@ -1,15 +1,22 @@
 // Feeds arbitrary bytes as the two input texts to a run of every order and checks the call sequence
-// and the shape of every written text. Any violation traps, so libFuzzer keeps the input.
+// and the shape of every written text. An input that begins with the byte 0xFF also describes an
+// analysis (order, form, arithmetic, frequency, resistance, series, pairs, re-tune, Q, operating
+// frequency, power, sweep, all within their valid ranges), every figure of which must be a finite
+// number. Any violation traps, so libFuzzer keeps the input.
 
+#include "calc/analysis.hpp"
 #include "calc/calculation_run.hpp"
 #include "calc/number_text.hpp"
 #include "calc/result_plan.hpp"
 #include "calc/window_operations.hpp"
 
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,9 +171,116 @@ void checkRun(const calc::ResultPlan& plan, std::string_view frequency,
     }
 }
 
+constexpr std::uint8_t kAnalysisMarker = 0xFF;
+
+// A value spread evenly on a logarithmic scale from lowest to highest.
+double logUniform(FuzzedDataProvider& data, double lowest, double highest) {
+    return lowest * std::pow(highest / lowest, data.ConsumeProbability<double>());
+}
+
+std::optional<calc::ESeries> seriesFrom(FuzzedDataProvider& data) {
+    constexpr calc::ESeries kSeries[] = {calc::ESeries::E6,  calc::ESeries::E12,
+                                         calc::ESeries::E24, calc::ESeries::E48,
+                                         calc::ESeries::E96, calc::ESeries::E192};
+    const int pick = data.ConsumeIntegralInRange(-1, 5);
+    return pick < 0 ? std::nullopt : std::optional(kSeries[pick]);
+}
+
+double qualityFrom(FuzzedDataProvider& data) {
+    return data.ConsumeBool() ? 0.0 : logUniform(data, 1, 1e5);
+}
+
+// Any request within the ranges a caller may pass: 1 kHz … 1 THz, 0.1 ohm … 10 kohm, Q from 1,
+// an operating frequency up to 3 x the cutoff, sweeps from a thousandth of the cutoff over up to
+// five decades.
+calc::AnalysisRequest requestFrom(FuzzedDataProvider& data) {
+    calc::AnalysisRequest request;
+    request.order = data.ConsumeIntegralInRange(calc::kLowestOrder, calc::kHighestOrder);
+    request.form = data.ConsumeBool() ? calc::LadderForm::T : calc::LadderForm::Pi;
+    request.arithmetic = data.ConsumeBool() ? calc::Arithmetic::Window : calc::Arithmetic::Exact;
+    request.cutoffMHz = logUniform(data, 1e-3, 1e6);
+    request.resistance = logUniform(data, 0.1, 1e4);
+    request.build.capacitorSeries = seriesFrom(data);
+    request.build.inductorSeries = seriesFrom(data);
+    request.build.parallelPairs = data.ConsumeBool();
+    request.build.retuneInductors = data.ConsumeBool();
+    request.losses.inductorQ = qualityFrom(data);
+    request.losses.capacitorQ = qualityFrom(data);
+    if (data.ConsumeBool()) {
+        request.operatingMHz = request.cutoffMHz * logUniform(data, 1e-3, 3);
+    }
+    if (data.ConsumeBool()) {
+        request.powerW = logUniform(data, 1e-3, 1e4);
+    }
+    if (data.ConsumeBool()) {
+        const double from = request.cutoffMHz * logUniform(data, 1e-3, 1);
+        request.sweep =
+            calc::Sweep{from, from * logUniform(data, 1, 1e5), data.ConsumeIntegralInRange(1, 401)};
+    }
+    return request;
+}
+
+void checkAnalysis(const calc::AnalysisRequest& request) {
+    const auto require = [&request](bool condition, std::string_view rule) {
+        if (!condition) {
+            char detail[200];
+            std::snprintf(detail, sizeof detail, "f %.17g MHz, R %.17g ohm", request.cutoffMHz,
+                          request.resistance);
+            violation(request.order, rule, detail);
+        }
+    };
+    const auto finite = [](std::complex<double> z) {
+        return std::isfinite(z.real()) && std::isfinite(z.imag());
+    };
+
+    calc::Analysis analysis;
+    try {
+        analysis = calc::analyse(request);
+    } catch (const std::exception& error) {
+        violation(request.order, "a valid request throws", error.what());
+    }
+    for (const calc::LadderElement& element : analysis.analysed().elements) {
+        require(std::isnormal(element.value) && element.value > 0, "an element value");
+    }
+    require(std::isfinite(analysis.halfPowerMHz) && analysis.halfPowerMHz > 0,
+            "the half-power frequency");
+    for (const calc::ResponsePoint& point : analysis.response) {
+        require(finite(point.s21) && finite(point.s11) && finite(point.inputImpedance),
+                "a response's S21, S11 or input impedance");
+        require(std::isfinite(point.groupDelayNs) && std::isfinite(point.acceptedPower),
+                "a response's group delay or accepted power");
+        require(std::isfinite(point.s21Db()) && std::isfinite(point.s21Degrees()),
+                "a response's S21 in dB or degrees");
+        require(std::isfinite(point.s11Db()) && std::isfinite(point.returnLossDb()),
+                "a response's S11 in dB or return loss");
+        require(std::isfinite(point.vswr()), "a response's VSWR");
+    }
+    for (const calc::HarmonicAttenuation& harmonic : analysis.harmonics) {
+        require(std::isfinite(harmonic.attenuationDb), "a harmonic's attenuation");
+    }
+    if (analysis.passband) {
+        require(std::isfinite(analysis.passband->worstReturnLossDb) &&
+                    std::isfinite(analysis.passband->worstVswr) &&
+                    std::isfinite(analysis.passband->atMHz),
+                "the passband match");
+    }
+    for (const calc::PartRating& rating : analysis.ratings) {
+        for (const calc::ElementStress& stress : {rating.worst, rating.atOperating}) {
+            require(std::isfinite(stress.vRms) && std::isfinite(stress.vPeak) &&
+                        std::isfinite(stress.iRms),
+                    "a part rating");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[0] == kAnalysisMarker) {
+        FuzzedDataProvider provider(data + 1, size - 1);
+        checkAnalysis(requestFrom(provider));
+    }
+
     // The first NUL byte separates the frequency text from the resistance text; without one, the
     // resistance text is empty.
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

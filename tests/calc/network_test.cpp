@@ -143,6 +143,9 @@ TEST_P(WindowLadder, AtZeroFrequencyTheLadderIsAThroughLine) {
     EXPECT_EQ(point.inputImpedance, Complex(75.0, 0.0));
     EXPECT_EQ(point.s21Db(), 0.0);
     EXPECT_EQ(point.vswr(), 1.0);
+    // A perfect match reads as the resolution of the recursion, not as infinity.
+    EXPECT_EQ(point.s11Db(), -320.0);
+    EXPECT_EQ(point.returnLossDb(), 320.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, WindowLadder, testing::ValuesIn(everyOrderAndForm()),
@@ -194,6 +197,7 @@ TEST_P(HandWorkedLadder, ResponseAtTheResonantReactance) {
     EXPECT_NEAR(std::abs(point.s21 - hand.s21), 0.0, 1e-12);
     EXPECT_NEAR(std::abs(point.s11 - hand.s11), 0.0, 1e-12);
     EXPECT_NEAR(std::abs(point.inputImpedance / R - hand.inputImpedanceOverR), 0.0, 1e-12);
+    EXPECT_NEAR(point.acceptedPower, 1 - std::norm(hand.s11), 1e-12);
 
     // The group delay carried through the recursion is the slope of the phase.
     const double h = fMHz * 1e-6;
@@ -351,6 +355,23 @@ TEST(HalfPowerFrequency, LossesBringItDown) {
     EXPECT_LT(lossy, lossless);
     // It is the half-power point of the lossy response.
     EXPECT_NEAR(calc::respond(ladder, lossy, Losses{20, 100}).s21Db(), -10 * std::log10(2.0), 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Far above the cutoff |S11| rounds to 1, but the VSWR still follows the transmission: without
+// losses 1 - |S11|^2 = |S21|^2 = 1 / (1 + (f/fc)^2n), so VSWR = (1 + |S11|)^2 (1 + (f/fc)^2n),
+// here 4e36 … 4e72.
+TEST(Vswr, StaysFiniteAndExactDeepInTheStopband) {
+    const LadderDesign ladder = designLadder(9, LadderForm::T, 10, 50, Arithmetic::Exact);
+    for (const double ratio : {1e2, 1e3, 1e4}) {
+        const ResponsePoint point = calc::respond(ladder, ratio * 10);
+        const double expected = 4 * (1 + std::pow(ratio, 18.0));
+        EXPECT_NEAR(point.vswr(), expected, 1e-9 * expected) << ratio;
+        EXPECT_NEAR(point.acceptedPower, std::norm(point.s21), 1e-9 * std::norm(point.s21));
+    }
 }
 
 } // namespace
