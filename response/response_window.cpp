@@ -276,7 +276,12 @@ QWidget* ResponseWindow::createConditions() {
             row += 4;
         }
     }
-    grid->setRowStretch(row, 1);
+    // Said in words as well: a dark colour scheme may show the boxes' hints faintly.
+    auto* hint =
+        new QLabel(QStringLiteral("空欄の項目は計算に使いません（Qが空欄なら損失なし）"), box);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, row, 0, 1, 3);
+    grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(1, 1);
     return box;
 }
