@@ -292,17 +292,20 @@ QWidget* ResponseWindow::createPlotArea() {
     column->setContentsMargins(0, 0, 0, 0);
     plot_ = new ResponsePlot(area);
     plot_->setObjectName(QStringLiteral("plot"));
-    plot_->setAccessibleName(QStringLiteral("周波数特性のグラフ"));
-    plot_->setAccessibleDescription(
-        QStringLiteral("上は通過量 |S21|、下はリターンロス。左右の矢印キーで周波数を選ぶと、"
-                       "その値がグラフの下に表示されます"));
+    plot_->setAccessibleName(QStringLiteral("周波数特性のグラフ（上: |S21|、下: リターンロス）"));
     readout_ = new QLabel(area);
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setWordWrap(true);
     readout_->setTextFormat(Qt::PlainText);
     readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    readout_->setAccessibleName(QStringLiteral("ポインタ位置の値"));
-    connect(plot_, &ResponsePlot::readoutChanged, readout_, &QLabel::setText);
+    // The readout's own text is its accessible name, so a screen reader hears the figures; the
+    // plot carries them as its description, for whoever moves the pointer with the arrow keys
+    // (with no pointer yet, the text says how).
+    readout_->setAccessibleDescription(QStringLiteral("グラフのポインタ位置の値"));
+    connect(plot_, &ResponsePlot::readoutChanged, this, [this](const QString& text) {
+        readout_->setText(text);
+        plot_->setAccessibleDescription(text);
+    });
     readout_->setText(plot_->readout());
     column->addWidget(plot_, 1);
     column->addWidget(readout_);

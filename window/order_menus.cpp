@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace window {
 namespace {
@@ -62,20 +64,17 @@ void OrderMenus::watchControls() {
     auto watch = [this](const std::string_view name, int order) {
         auto* control = form_.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
         if (control == nullptr) {
-            return;
+            throw std::out_of_range("Form1 has no control named " + std::string(name));
         }
         orderOfControl_.insert(control, order);
         control->setContextMenuPolicy(Qt::CustomContextMenu);
         control->installEventFilter(this);
         connect(control, &QWidget::customContextMenuRequested, this,
                 [this, control](const QPoint& at) { showMenu(*control, at); });
+        return control;
     };
     for (const ComputeButton& button : computeButtons()) {
-        watch(button.control.name, button.order);
-        if (auto* widget = form_.findChild<QWidget*>(toQString(button.control.name),
-                                                     Qt::FindDirectChildrenOnly)) {
-            widget->setToolTip(kComputeButtonTip);
-        }
+        watch(button.control.name, button.order)->setToolTip(kComputeButtonTip);
     }
     for (const calc::ResultPlan& plan : calc::allPlans()) {
         for (const calc::ResultSlot& slot : plan.resultSlots) {

@@ -793,6 +793,8 @@ class ResponseWindowTest : public QObject {
         QVERIFY(closeTo(*plot->pointerFrequency(), 0.71 * std::pow(10.0, 0.1), 1e-12));
         const QString text = readout->text();
         QVERIFY2(text.startsWith(QStringLiteral("0.8938 MHz")), qPrintable(text));
+        // What the keyboard user's screen reader gets from the focused plot.
+        QCOMPARE(plot->accessibleDescription(), text);
         // Lossy curve at that frequency, to the two decimals shown.
         const calc::ResponsePoint lossy =
             calc::respond(window.analysis().analysed(), *plot->pointerFrequency(), {100, 0});
