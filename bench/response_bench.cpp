@@ -1,7 +1,9 @@
 // A 1,001-point response of an order-9 ladder through the library, beside its floor: the same
 // recursion as a bare loop over std::complex<double>, with no validation, no ladder preparation
-// and no result objects beyond a plain array. Both report the time per frequency point.
+// and no result objects beyond a plain array. Both report the time per frequency point. Then the
+// cost of one whole analysis, the unit of work of the command line and the response window.
 
+#include "calc/analysis.hpp"
 #include "calc/ladder_design.hpp"
 #include "calc/network.hpp"
 
@@ -111,5 +113,25 @@ void BM_SweepFloor(benchmark::State& state) {
     perPoint(state);
 }
 BENCHMARK(BM_SweepFloor);
+
+// Everything at once on an order-9 ladder: E24 capacitors as pairs, re-tuned inductors, losses,
+// harmonics, passband match and ratings, and the default 201-point response.
+void BM_AnalyseEverything(benchmark::State& state) {
+    calc::AnalysisRequest request;
+    request.order = 9;
+    request.cutoffMHz = 30;
+    request.resistance = 50;
+    request.build.capacitorSeries = calc::ESeries::E24;
+    request.build.parallelPairs = true;
+    request.build.retuneInductors = state.range(0) != 0;
+    request.losses = {100, 500};
+    request.operatingMHz = 21;
+    request.powerW = 100;
+    for (auto _ : state) {
+        calc::Analysis analysis = calc::analyse(request);
+        benchmark::DoNotOptimize(analysis.halfPowerMHz);
+    }
+}
+BENCHMARK(BM_AnalyseEverything)->ArgName("retune")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

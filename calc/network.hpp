@@ -39,18 +39,24 @@ struct ResponsePoint {
     double vswr() const;
 };
 
-// The response at one frequency (MHz, >= 0; at 0 the ladder is a through line).
+// The response at one frequency (MHz, >= 0; at 0 the ladder is a through line). Throws
+// std::invalid_argument for a negative or non-finite frequency, a Q below 0, or a ladder that is no
+// low-pass ladder (a capacitor in series, an inductor in shunt, a value not positive and finite,
+// a resistance not positive and finite). The same holds for every function below.
 ResponsePoint respond(const LadderDesign& ladder, double frequencyMHz, const Losses& losses = {});
 
 // `points` frequencies from `fromMHz` to `toMHz`, both included, evenly spaced on a logarithmic
-// scale (0 < from < to, points >= 2; one point gives `fromMHz`).
+// scale (0 < from < to, points >= 2; one point gives `fromMHz`). Throws std::invalid_argument
+// unless 0 < from <= to, both finite, and points >= 1.
 std::vector<double> logSpacedMHz(double fromMHz, double toMHz, int points);
 
 std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
                                  const std::vector<double>& frequenciesMHz,
                                  const Losses& losses = {});
 
-// The lowest frequency at which |S21|^2 falls to one half (-3.0103 dB), to 1e-6 relative.
+// The lowest frequency at which |S21|^2 falls to one half (-3.0103 dB), to 1e-6 relative (in
+// fact to about 1e-13). Searched from a thousandth of the ladder's cutoffMHz upwards; infinity if
+// it does not fall within a million times that cutoff.
 double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
 
 // Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency.
@@ -63,7 +69,8 @@ std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
                                                      double operatingMHz, const Losses& losses = {},
                                                      int highest = 5);
 
-// The worst match from 0 to an operating frequency, both included.
+// The worst match from 0 to an operating frequency, both included: 1,024 even steps, then every
+// interior peak of |S11| refined by golden-section search. Of equal worsts, the lowest frequency.
 struct PassbandMatch {
     double worstReturnLossDb;
     double worstVswr;

@@ -119,7 +119,7 @@ std::string builtText(const BuiltPart& part, ElementKind kind) {
     const auto standard = [kind](double value) {
         return compactNumber(inWindowUnits(value, kind), kStandardDigits);
     };
-    const std::string unit = " " + std::string(unitOf(kind));
+    const std::string unit = std::string(" ").append(unitOf(kind));
     if (part.pair) {
         return standard(part.pair->first) + " + " + standard(part.pair->second) + unit;
     }

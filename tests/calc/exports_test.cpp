@@ -160,4 +160,46 @@ const TouchstoneCase kTouchstoneCases[] = {
 INSTANTIATE_TEST_SUITE_P(Designs, LosslessTouchstone, testing::ValuesIn(kTouchstoneCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Total reflection (the ladder takes no power, so the VSWR is infinite) and a transmission of
+// exactly zero, which have no finite figures: each format still writes what its readers accept.
+class NonFiniteFigures : public testing::Test {
+  protected:
+    void SetUp() override {
+        request_.order = 3;
+        request_.cutoffMHz = 7.1;
+        request_.resistance = 50;
+        request_.sweep = calc::Sweep{1, 10, 2};
+        analysis_ = calc::analyse(request_);
+        calc::ResponsePoint& reflected = analysis_.response.front();
+        reflected.s11 = -1;
+        reflected.s21 = 0;
+        reflected.acceptedPower = 0;
+        ASSERT_TRUE(std::isinf(reflected.vswr()));
+    }
+
+    calc::AnalysisRequest request_;
+    calc::Analysis analysis_;
+};
+
+TEST_F(NonFiniteFigures, JsonWritesNull) {
+    const std::string json = calc::jsonReport(analysis_, request_);
+    EXPECT_NE(json.find("\"vswr\": null"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"s21_db\": null"), std::string::npos) << json;
+    for (const char* token : {"inf", "nan", "Infinity", "NaN"}) {
+        EXPECT_EQ(json.find(token), std::string::npos) << token << " in\n" << json;
+    }
+}
+
+TEST_F(NonFiniteFigures, CsvWritesInf) {
+    const std::string csv = calc::csvReport(analysis_, request_);
+    EXPECT_NE(csv.find("\n1,-inf,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",inf,"), std::string::npos) << csv;
+}
+
+TEST_F(NonFiniteFigures, TouchstoneWritesAZeroFarBelowAnyFigure) {
+    const TouchstoneFile file = readTouchstone(calc::touchstone(analysis_, request_));
+    ASSERT_EQ(file.lines.size(), 2u);
+    EXPECT_TRUE(file.lines[0].text.starts_with("1 0 180 -1000 0 -1000 0 ")) << file.lines[0].text;
+}
+
 } // namespace

@@ -56,8 +56,8 @@ CASES = {
     "everything": DESIGN + ["--series", "E12", "--operating", "7.1", "--power", "100",
                             "--q-inductor", "100", "--q-capacitor", "1000",
                             "--sweep", "1:100:101"],
-    # So far above the cutoff that S11 rounds to total reflection: the VSWR is infinite.
-    "total_reflection": ["-f", "1", "-r", "50", "-n", "9", "--sweep", "1e8:1e10:3"],
+    # Far into the stopband: figures with three-digit exponents.
+    "far_stopband": ["-f", "1", "-r", "50", "-n", "9", "--sweep", "1e8:1e10:3"],
 }
 
 for name, arguments in CASES.items():
@@ -90,9 +90,9 @@ for name, arguments in CASES.items():
     for rating in report.get("ratings", []):
         check(isinstance(rating["name"], str), f"{name}: rating name")
         check_fields(name, rating, ["v_rms", "v_peak", "i_rms"])
-    if name == "total_reflection":
-        check(any(point["vswr"] is None for point in report["response"]),
-              f"{name}: no null VSWR in {report['response']}")
+    if name == "far_stopband":
+        check(all(point["s21_db"] < -1000 for point in report["response"]),
+              f"{name}: {report['response']}")
 
 # CSV: every section reads with the csv module and has its header.
 result = run(*CASES["everything"], "--format", "csv")
