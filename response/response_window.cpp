@@ -568,6 +568,8 @@ void ResponseWindow::showSaveError(const QString& path, const QString& reason, b
     auto* box = new QMessageBox(QMessageBox::Warning, window::toQString(window::kApplicationTitle),
                                 text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("saveError"));
+    // A dialog is a window of its own and does not inherit the Japanese face.
+    box->setFont(font());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -663,6 +663,7 @@ class ResponseWindowTest : public QObject {
     void failedWriteKeepsTheOldFile() {
         QFETCH(QString, how);
         ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
         const QByteArray old = "* the netlist saved last week\n";
         QString path = folder_->filePath(QStringLiteral("kept.cir"));
         if (how == QStringLiteral("folder")) {
@@ -695,6 +696,7 @@ class ResponseWindowTest : public QObject {
         QVERIFY2(box != nullptr, "no error was shown");
         QVERIFY2(box->text().contains(path), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+        QCOMPARE(box->font(), window.font()); // the calculator's Japanese face, not the desktop's
         box->close();
         if (how == QStringLiteral("folder")) {
             QCOMPARE(fileBytes(path + QStringLiteral("/inside.txt")), old);
