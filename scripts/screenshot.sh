@@ -5,7 +5,10 @@
 #
 #   scripts/screenshot.sh [PRESET]      default: dev; writes build/PRESET/form1.png
 #
-# Also writes form1-start.png, the window as it first appears.
+# Also writes form1-start.png, the window as it first appears, and response.png and
+# response-dark.png: the response window of order 5, π form, at 7.1 MHz / 50 ohm with operating
+# frequency 7.1 MHz, 100 W and E12 capacitors, opened from the order's context menu, once in the
+# default colours and once under a dark KDE colour scheme.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +21,7 @@ bash scripts/install-deps.sh "${build_packages[@]}" xvfb xdotool imagemagick
 if [ ! -f "$build/build.ninja" ]; then
     cmake --preset "$preset" >/dev/null
 fi
-cmake --build "$build" -j2 --target horomeru >/dev/null
+cmake --build "$build" -j2 --target horomeru horomeru_response >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -39,22 +42,23 @@ export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 
-# Captures the window once it has settled: two captures in a row alike, so that a slow machine
+# Captures a window once it has settled: two captures in a row alike, so that a slow machine
 # still gets every queued click drawn.
 capture() {
+    local target=$1 file=$2
     # PPM carries no timestamps, so equal pictures give equal files.
     local previous=$work/previous.ppm current=$work/current.ppm
-    import -window "$window" "$previous"
+    import -window "$target" "$previous"
     for _ in $(seq 30); do
         sleep 0.3
-        import -window "$window" "$current"
+        import -window "$target" "$current"
         cmp -s "$previous" "$current" && break
         mv "$current" "$previous"
     done
-    convert "$current" "$1"
+    convert "$current" "$file"
 }
 
-capture "$build/form1-start.png"
+capture "$window" "$build/form1-start.png"
 
 # Clicks the centre of a control given by its rectangle in twips (15 twips to the pixel), as in
 # the window's layout tables.
@@ -79,9 +83,64 @@ click 9120 4080 1335 255  # Command8
 click 3960 8280 1695 255  # Command9
 # Park the pointer in a corner so no button is drawn hovered.
 xdotool mousemove --window "$window" 1271 765
-capture "$build/form1.png"
+capture "$window" "$build/form1.png"
 
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=
-echo "$build/form1.png"
+# Order 5 at 7.1 MHz, then its compute button's context menu: T形, π形, … — the second entry.
+# The response window starts with the focus in its operating frequency; Tab goes on to the power
+# and then to the capacitor series, where Down twice passes なし and E6 to reach E12.
+response_window() {
+    click 1080 1320 1335 375 # Text1
+    xdotool key ctrl+a
+    xdotool type --delay 30 7.1
+    click 12720 600 1215 255 # Command5
+    xdotool click 3
+    sleep 0.3
+    xdotool key --delay 100 Down Down Return
+    response=$(timeout 20 xdotool search --sync --onlyvisible --name '^5次 π形' | head -n 1)
+    # Without a window manager the keyboard goes where it is sent.
+    xdotool windowfocus --sync "$response"
+    xdotool type --delay 30 7.1
+    xdotool key Tab
+    xdotool type --delay 30 100
+    xdotool key --delay 100 Tab Down Down
+    # The pointer over the plot near 10 MHz shows the readout under it.
+    xdotool mousemove --window "$response" 560 300
+}
+
+stop_program() {
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+response_window
+capture "$response" "$build/response.png"
+stop_program
+
+# A dark colour scheme as KDE writes it; Qt's own KDE support reads it without KDE installed.
+mkdir -p "$work/config"
+cat >"$work/config/kdeglobals" <<'COLOURS'
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=27,30,32
+ForegroundNormal=252,252,252
+[Colors:Button]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+COLOURS
+XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 \
+    KDE_FULL_SESSION=true "$build/app/horomeru" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+click 1080 2520 1335 375 # Text2
+xdotool type --delay 30 50
+response_window
+capture "$response" "$build/response-dark.png"
+stop_program
+
+echo "$build/form1.png $build/response.png $build/response-dark.png"

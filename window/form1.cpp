@@ -6,6 +6,7 @@
 #include "window/drawings.hpp"
 #include "window/fonts.hpp"
 #include "window/input_panel.hpp"
+#include "window/order_menus.hpp"
 #include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
 #include "window/symbol_image.hpp"
@@ -116,6 +117,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symb
     connectButtons();
     applyTabOrder();
     nameControlsForScreenReaders(*this);
+    new OrderMenus(*this);
     textBox(kFirstFocus).setFocus();
 }
 
@@ -152,7 +154,9 @@ void Form1::connectButtons() {
         auto* widget =
             findChild<QPushButton*>(toQString(button.control.name), Qt::FindDirectChildrenOnly);
         connect(widget, &QPushButton::clicked, this, [this, order = button.order] {
-            calc::CalculationRun(calc::planFor(order), *this);
+            if (const auto inputs = calc::CalculationRun(calc::planFor(order), *this)) {
+                Q_EMIT designAccepted(order, *inputs);
+            }
         });
     }
 }

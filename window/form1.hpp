@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calculation_run.hpp"
 #include "calc/window_operations.hpp"
 
 #include <QHash>
@@ -26,6 +27,10 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     void writeText(std::string_view box, std::string_view text) override;
     // Opens a warning box modal to the window and returns when the user has closed it.
     void showWarning(std::string_view text) override;
+
+  Q_SIGNALS:
+    // An order's run accepted the inputs and wrote its results.
+    void designAccepted(int order, calc::DesignInputs inputs);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

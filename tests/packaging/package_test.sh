@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a release build of the source tree, checks it with lintian,
 # installs it into a fresh root, starts the installed program from its menu entry on a virtual X
-# server, closes the window, then removes the package and checks that nothing is left behind.
+# server, closes the window, opens a response window (so the installed plugin is found and
+# loads), then removes the package and checks that nothing is left behind.
 #
 #   package_test.sh SOURCE_DIR WORK_DIR
 #
@@ -16,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
 for tool in cmake cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps fakeroot lintian \
-    desktop-file-validate Xvfb python3; do
+    desktop-file-validate Xvfb python3 xdotool; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -92,6 +93,9 @@ source "$source_dir/scripts/private-xvfb.sh"
 start_private_xvfb "$runtime"
 PATH="$root/usr/bin:$PATH" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime \
     bash "$here/start_and_close.sh" "$root/usr/bin/$program" "$exec_line" Form1
+
+step "open a response window: the installed program loads its installed plugin"
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime bash "$here/open_response.sh" "$root/usr/bin/$program"
 
 step "remove"
 quiet "${dpkg_in_root[@]}" --purge horomeru

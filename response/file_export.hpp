@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calc/analysis.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+
+namespace response {
+
+enum class ExportKind { Spice, Touchstone, Csv, Png, Svg };
+
+// One way of saving what the window shows: the button, the file dialog, the file name's suffix.
+struct ExportFormat {
+    ExportKind kind;
+    const char* objectName;
+    const char* buttonText;
+    const char* dialogTitle;
+    const char* filter;
+    const char* suffix;
+};
+
+std::span<const ExportFormat> exportFormats();
+const ExportFormat& exportFormat(ExportKind kind);
+
+// A file name that says what is in it, e.g. "lpf5_pi_7.1MHz_50ohm_C-E12.s2p": ASCII only, so it
+// survives any file system, archive or mail program.
+QString suggestedFileName(const calc::AnalysisRequest& request, ExportKind kind);
+
+// Writes the bytes under a temporary name in the target's folder and renames it over the target
+// only once everything is written, so a failed write (full disk, no permission, a folder in the
+// way) leaves an existing file as it was. Returns an empty string, or why it failed.
+QString writeAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace response

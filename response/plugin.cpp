@@ -1,0 +1,34 @@
+// The response window as a Qt plugin: the calculator loads it the first time a response window
+// is asked for, so the plot code and Qt Svg stay out of its start-up.
+#include "response/response_window.hpp"
+#include "window/response_window_factory.hpp"
+
+#include <QFont>
+#include <QObject>
+
+namespace response {
+
+class ResponsePlugin final : public QObject, public window::ResponseWindowFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID HOROMERU_RESPONSE_WINDOW_FACTORY_IID)
+    Q_INTERFACES(window::ResponseWindowFactory)
+
+  public:
+    QWidget* createResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                                  const QFont& font) override {
+        auto* window = new ResponseWindow(order, form, inputs);
+        window->setFont(font);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    }
+
+    void showDesign(QWidget& window, calc::DesignInputs inputs) override {
+        if (auto* response = qobject_cast<ResponseWindow*>(&window)) {
+            response->showDesign(inputs);
+        }
+    }
+};
+
+} // namespace response
+
+#include "plugin.moc"

@@ -1,0 +1,128 @@
+#include "response/report_tables.hpp"
+
+#include "response/number_format.hpp"
+#include "window/qt_text.hpp"
+
+#include <cstddef>
+
+namespace response {
+namespace {
+
+constexpr int kValueDigits = 4;
+constexpr int kRatingDigits = 3;
+const QString kNone = QStringLiteral("—");
+
+double inDisplayUnit(double value, calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? value * 1e6 : value * 1e12;
+}
+
+QString unitOf(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
+}
+
+// A built capacitor pair reads "47 + 8.2 pF"; a re-tuned inductor says so.
+QString builtValueText(const calc::BuiltPart& part, calc::ElementKind kind) {
+    if (part.pair) {
+        return QStringLiteral("%1 + %2 %3")
+            .arg(significant(inDisplayUnit(part.pair->first, kind), kValueDigits),
+                 significant(inDisplayUnit(part.pair->second, kind), kValueDigits), unitOf(kind));
+    }
+    QString text = elementValueText(part.builtValue, kind, kValueDigits);
+    if (part.retuned) {
+        text += QStringLiteral("（再調整）");
+    } else if (!part.standard) {
+        text += QStringLiteral("（計算値）");
+    }
+    return text;
+}
+
+QString stressText(double value) {
+    return significant(value, kRatingDigits);
+}
+
+} // namespace
+
+QString elementValueText(double value, calc::ElementKind kind, int digits) {
+    return significant(inDisplayUnit(value, kind), digits) + QLatin1Char(' ') + unitOf(kind);
+}
+
+TextTable partsTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request) {
+    TextTable table{QStringLiteral("部品表"),
+                    {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("製作値"),
+                     QStringLiteral("電圧 実効値 (V)"), QStringLiteral("電圧 ピーク (V)"),
+                     QStringLiteral("電流 実効値 (A)")},
+                    {},
+                    {}};
+    const std::vector<calc::LadderElement>& elements = analysis.design.elements;
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const calc::LadderElement& element = elements[index];
+        QStringList row{window::toQString(element.name),
+                        elementValueText(element.value, element.kind, kValueDigits)};
+        row << (analysis.built ? builtValueText(analysis.built->parts[index], element.kind)
+                               : kNone);
+        if (index < analysis.ratings.size()) {
+            const calc::ElementStress& worst = analysis.ratings[index].worst;
+            row << stressText(worst.vRms) << stressText(worst.vPeak) << stressText(worst.iRms);
+        } else {
+            row << kNone << kNone << kNone;
+        }
+        table.rows << row;
+    }
+    if (!analysis.ratings.empty()) {
+        table.note = QStringLiteral("電圧と電流は電力 %1 W で 0〜%2 MHz の最大値")
+                         .arg(significant(*request.powerW, 6), megahertz(*request.operatingMHz));
+    } else {
+        table.note = QStringLiteral("電圧と電流は、使用周波数と電力を入れると表示されます");
+    }
+    return table;
+}
+
+TextTable harmonicsTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request) {
+    TextTable table{
+        QStringLiteral("高調波"),
+        {QStringLiteral("高調波"), QStringLiteral("周波数 (MHz)"), QStringLiteral("減衰量 (dB)")},
+        {},
+        {}};
+    for (const calc::HarmonicAttenuation& harmonic : analysis.harmonics) {
+        table.rows << QStringList{QStringLiteral("%1 × f0").arg(harmonic.multiple),
+                                  megahertz(harmonic.frequencyMHz),
+                                  fixedDecimals(harmonic.attenuationDb, 1)};
+    }
+    table.note = request.operatingMHz
+                     ? QStringLiteral("f0 = %1 MHz").arg(megahertz(*request.operatingMHz))
+                     : QStringLiteral("使用周波数を入れると表示されます");
+    return table;
+}
+
+TextTable passbandTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request) {
+    TextTable table{QStringLiteral("通過域"),
+                    {QStringLiteral("項目"), QStringLiteral("値")},
+                    {{QStringLiteral("−3 dB 周波数 (MHz)"), megahertz(analysis.halfPowerMHz)}},
+                    {}};
+    if (analysis.passband) {
+        const calc::PassbandMatch& match = *analysis.passband;
+        table.rows << QStringList{QStringLiteral("最悪リターンロス (dB)"),
+                                  fixedDecimals(match.worstReturnLossDb, 1)}
+                   << QStringList{QStringLiteral("最悪VSWR"), fixedDecimals(match.worstVswr, 2)}
+                   << QStringList{QStringLiteral("最悪となる周波数 (MHz)"), megahertz(match.atMHz)};
+        table.note =
+            QStringLiteral("整合は 0〜%1 MHz で最も悪い値").arg(megahertz(*request.operatingMHz));
+    } else {
+        table.note = QStringLiteral("リターンロスとVSWRは、使用周波数を入れると表示されます");
+    }
+    return table;
+}
+
+QString tabSeparated(std::span<const TextTable> tables) {
+    QStringList blocks;
+    for (const TextTable& table : tables) {
+        QStringList lines{table.title, table.headers.join(QLatin1Char('\t'))};
+        for (const QStringList& row : table.rows) {
+            lines << row.join(QLatin1Char('\t'));
+        }
+        blocks << lines.join(QLatin1Char('\n'));
+    }
+    return blocks.join(QStringLiteral("\n\n")) + QLatin1Char('\n');
+}
+
+} // namespace response

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "calc/analysis.hpp"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <span>
+
+namespace response {
+
+// A table as the window shows it and copies it: texts only, units in the headers or the cells.
+struct TextTable {
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+    QString note; // under the table: what the figures mean, or what is needed for the empty ones
+};
+
+// Every element of the analysed ladder: value as computed and as built, and the voltage and
+// current it must stand at the given power.
+TextTable partsTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request);
+
+// Attenuation at 2 … 5 times the operating frequency.
+TextTable harmonicsTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request);
+
+// Half-power frequency, and the worst match from 0 to the operating frequency.
+TextTable passbandTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request);
+
+// Tables one after another as tab-separated text: title line, header line, rows, a blank line
+// between tables.
+QString tabSeparated(std::span<const TextTable> tables);
+
+// An element value in the calculator's units: inductors in µH, capacitors in pF.
+QString elementValueText(double value, calc::ElementKind kind, int digits);
+
+} // namespace response

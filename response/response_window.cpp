@@ -1,0 +1,577 @@
+#include "response/response_window.hpp"
+
+#include "calc/exports.hpp"
+#include "response/number_format.hpp"
+#include "response/plot_image.hpp"
+#include "response/response_plot.hpp"
+#include "window/input_panel.hpp"
+#include "window/ladder_names.hpp"
+#include "window/qt_text.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace response {
+namespace {
+
+struct NumberFieldSpec {
+    const char* objectName;
+    const char* caption;
+    const char* unit;
+    const char* placeholder;
+    const char* description;
+};
+
+// In the order of ResponseWindow::Field.
+// clang-format off
+constexpr std::array<NumberFieldSpec, 4> kNumberFields{{
+    {"operatingFrequency", "使用周波数", "MHz", "例: 7.1",
+     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品の電圧と電流に使います"},
+    {"power", "電力", "W", "例: 100",
+     "送信機が供給できる電力。使用周波数と合わせて、部品の電圧と電流を求めます"},
+    {"inductorQ", "インダクタのQ", "", "空欄: 損失なし",
+     "インダクタの損失を表すQ。入れると損失ありの特性も計算します"},
+    {"capacitorQ", "コンデンサのQ", "", "空欄: 損失なし",
+     "コンデンサの損失を表すQ。入れると損失ありの特性も計算します"},
+}};
+// clang-format on
+
+constexpr std::array kSeries{calc::ESeries::E6,  calc::ESeries::E12, calc::ESeries::E24,
+                             calc::ESeries::E48, calc::ESeries::E96, calc::ESeries::E192};
+
+QString seriesText(calc::ESeries series) {
+    const std::string_view name = calc::seriesName(series);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QComboBox* createSeriesChoice(const QString& objectName, const QString& accessibleName,
+                              QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setAccessibleName(accessibleName);
+    combo->addItem(QStringLiteral("なし（計算値のまま）"), -1);
+    for (std::size_t index = 0; index < kSeries.size(); ++index) {
+        combo->addItem(seriesText(kSeries[index]), static_cast<int>(index));
+    }
+    return combo;
+}
+
+std::optional<calc::ESeries> chosenSeries(const QComboBox& combo) {
+    const int index = combo.currentData().toInt();
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return kSeries[static_cast<std::size_t>(index)];
+}
+
+// A colour for error messages with enough contrast on the palette's window colour, light or dark.
+QColor messageColour(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x8a, 0x80)
+                                                             : QColor(0xb0, 0x00, 0x20);
+}
+
+// Room for the plot and all three tables without scrolling, where the screen has it.
+QSize initialSize() {
+    QSize size(1180, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    }
+    return size;
+}
+
+QString& lastDirectory() {
+    static QString directory;
+    return directory;
+}
+
+QString startDirectory() {
+    if (!lastDirectory().isEmpty()) {
+        return lastDirectory();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString askWithDialog(QWidget* parent, const QString& title, const QString& suggestedPath,
+                      const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+}
+
+void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
+    table.clear();
+    table.setColumnCount(static_cast<int>(text.headers.size()));
+    table.setHorizontalHeaderLabels(text.headers);
+    table.setRowCount(static_cast<int>(text.rows.size()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QStringList& cells = text.rows[row];
+        for (int column = 0; column < table.columnCount() && column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // Names on the left; figures line up on their right edge.
+            item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
+            table.setItem(row, column, item);
+        }
+    }
+    table.resizeColumnsToContents();
+    note.setText(text.note);
+}
+
+QString curveLabelForBuild(const calc::BuildOptions& build) {
+    QStringList parts;
+    if (build.capacitorSeries) {
+        parts << QStringLiteral("C: ") + seriesText(*build.capacitorSeries);
+    }
+    if (build.inductorSeries) {
+        parts << QStringLiteral("L: ") + seriesText(*build.inductorSeries);
+    }
+    return QStringLiteral("部品値（%1）").arg(parts.join(QStringLiteral(", ")));
+}
+
+QString curveLabelForLosses(const calc::Losses& losses) {
+    QStringList parts;
+    if (losses.inductorQ > 0) {
+        parts << QStringLiteral("QL %1").arg(significant(losses.inductorQ, 6));
+    }
+    if (losses.capacitorQ > 0) {
+        parts << QStringLiteral("QC %1").arg(significant(losses.capacitorQ, 6));
+    }
+    return QStringLiteral("損失あり（%1）").arg(parts.join(QStringLiteral(", ")));
+}
+
+// The design as computed, the ladder as built when a series is chosen, and the analysed ladder
+// with its losses when a Q is given; each drawn only when it differs from the ones before.
+PlotContent plotContent(const calc::Analysis& analysis, const calc::AnalysisRequest& request) {
+    PlotContent content;
+    content.fromMHz = request.sweep->fromMHz;
+    content.toMHz = request.sweep->toMHz;
+    const bool lossy = !request.losses.lossless();
+    const calc::Losses lossless{};
+    std::vector<double> frequencies;
+    for (const calc::ResponsePoint& point : analysis.response) {
+        frequencies.push_back(point.frequencyMHz);
+    }
+    auto curve = [&](QString label, CurveStyle style, const calc::LadderDesign& ladder,
+                     const calc::Losses& losses, bool isAnalysed) {
+        return PlotCurve{std::move(label),
+                         style.colour,
+                         style.style,
+                         ladder,
+                         losses,
+                         isAnalysed ? analysis.response : calc::sweep(ladder, frequencies, losses)};
+    };
+    content.curves.push_back(curve(QStringLiteral("設計値"), designCurveStyle(), analysis.design,
+                                   lossless, !analysis.built && !lossy));
+    if (analysis.built) {
+        content.curves.push_back(curve(curveLabelForBuild(request.build), builtCurveStyle(),
+                                       analysis.built->ladder, lossless, !lossy));
+    }
+    if (lossy) {
+        content.curves.push_back(curve(curveLabelForLosses(request.losses), lossyCurveStyle(),
+                                       analysis.analysed(), request.losses, true));
+    }
+    if (request.operatingMHz) {
+        content.markers.push_back({*request.operatingMHz, QStringLiteral("f0")});
+        for (const calc::HarmonicAttenuation& harmonic : analysis.harmonics) {
+            content.markers.push_back(
+                {harmonic.frequencyMHz, QStringLiteral("%1f0").arg(harmonic.multiple)});
+        }
+    }
+    return content;
+}
+
+} // namespace
+
+ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), order_(order), form_(form), inputs_(inputs),
+      chooseFile_(askWithDialog) {
+    setObjectName(QStringLiteral("ResponseWindow"));
+    auto* layout = new QGridLayout(this);
+    // Created in the order Tab visits them: conditions, plot, tables, buttons.
+    layout->addWidget(createConditions(), 0, 1);
+    layout->addWidget(createPlotArea(), 0, 0);
+    auto* tables = createTables();
+    layout->addWidget(tables, 1, 0, 1, 2);
+    layout->addWidget(createButtons(), 2, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(0, 1);
+    connectConditions();
+    colourMessages();
+    resize(initialSize());
+    fields_[Operating].edit->setFocus();
+}
+
+QWidget* ResponseWindow::createConditions() {
+    auto* box = new QGroupBox(QStringLiteral("条件"), this);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+    for (int field = 0; field < FieldCount; ++field) {
+        const NumberFieldSpec& spec = kNumberFields[static_cast<std::size_t>(field)];
+        const QString caption = QString::fromUtf8(spec.caption);
+        const QString unit = QString::fromUtf8(spec.unit);
+        auto* label = new QLabel(caption, box);
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(QString::fromUtf8(spec.objectName));
+        edit->setPlaceholderText(QString::fromUtf8(spec.placeholder));
+        edit->setAccessibleName(unit.isEmpty() ? caption
+                                               : QStringLiteral("%1 (%2)").arg(caption, unit));
+        edit->setAccessibleDescription(QString::fromUtf8(spec.description));
+        edit->setToolTip(QString::fromUtf8(spec.description));
+        label->setBuddy(edit);
+        auto* message = new QLabel(box);
+        message->setObjectName(edit->objectName() + QStringLiteral("Message"));
+        message->setWordWrap(true);
+        message->setTextFormat(Qt::PlainText);
+        message->hide();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(new QLabel(unit, box), row, 2);
+        grid->addWidget(message, row + 1, 1, 1, 2);
+        fields_[static_cast<std::size_t>(field)] = {edit, message};
+        row += 2;
+        if (field == Power) {
+            // The parts one can buy sit between the rating inputs and the losses.
+            capacitorSeries_ = createSeriesChoice(QStringLiteral("capacitorSeries"),
+                                                  QStringLiteral("コンデンサの標準系列"), box);
+            inductorSeries_ = createSeriesChoice(QStringLiteral("inductorSeries"),
+                                                 QStringLiteral("インダクタの標準系列"), box);
+            auto* capacitorLabel = new QLabel(QStringLiteral("コンデンサの系列"), box);
+            capacitorLabel->setBuddy(capacitorSeries_);
+            auto* inductorLabel = new QLabel(QStringLiteral("インダクタの系列"), box);
+            inductorLabel->setBuddy(inductorSeries_);
+            parallelPairs_ = new QCheckBox(QStringLiteral("コンデンサを2個の並列で作る"), box);
+            parallelPairs_->setObjectName(QStringLiteral("parallelPairs"));
+            parallelPairs_->setAccessibleDescription(
+                QStringLiteral("各コンデンサを系列の2つの値の並列にして、計算値に近づけます"));
+            retune_ = new QCheckBox(QStringLiteral("インダクタを再調整する"), box);
+            retune_->setObjectName(QStringLiteral("retune"));
+            retune_->setAccessibleDescription(
+                QStringLiteral("コンデンサを系列値にしたあと、巻いて作るインダクタの値を"
+                               "合わせ直します"));
+            grid->addWidget(capacitorLabel, row, 0);
+            grid->addWidget(capacitorSeries_, row, 1, 1, 2);
+            grid->addWidget(parallelPairs_, row + 1, 0, 1, 3);
+            grid->addWidget(inductorLabel, row + 2, 0);
+            grid->addWidget(inductorSeries_, row + 2, 1, 1, 2);
+            grid->addWidget(retune_, row + 3, 0, 1, 3);
+            row += 4;
+        }
+    }
+    // Said in words as well: a dark colour scheme may show the boxes' hints faintly.
+    auto* hint =
+        new QLabel(QStringLiteral("空欄の項目は計算に使いません（Qが空欄なら損失なし）"), box);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, row, 0, 1, 3);
+    grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* ResponseWindow::createPlotArea() {
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    plot_ = new ResponsePlot(area);
+    plot_->setObjectName(QStringLiteral("plot"));
+    plot_->setAccessibleName(QStringLiteral("周波数特性のグラフ（上: |S21|、下: リターンロス）"));
+    readout_ = new QLabel(area);
+    readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setWordWrap(true);
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The readout's own text is its accessible name, so a screen reader hears the figures; the
+    // plot carries them as its description, for whoever moves the pointer with the arrow keys
+    // (with no pointer yet, the text says how).
+    readout_->setAccessibleDescription(QStringLiteral("グラフのポインタ位置の値"));
+    connect(plot_, &ResponsePlot::readoutChanged, this, [this](const QString& text) {
+        readout_->setText(text);
+        plot_->setAccessibleDescription(text);
+    });
+    readout_->setText(plot_->readout());
+    column->addWidget(plot_, 1);
+    column->addWidget(readout_);
+    return area;
+}
+
+QTableWidget* ResponseWindow::createTable(const QString& objectName,
+                                          const QString& accessibleName) {
+    auto* table = new QTableWidget(this);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    // Rows as high as their text, in whatever font the window is given later.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As wide and high as the figures: a stretched last column would feed its own width back
+    // into the size the layout grants it.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+// The three tables side by side under the plot, each as wide as its figures need.
+QWidget* ResponseWindow::createTables() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto group = [area](const QString& title, QTableWidget* table, QLabel*& note) {
+        auto* box = new QGroupBox(title, area);
+        auto* column = new QVBoxLayout(box);
+        note = new QLabel(box);
+        note->setWordWrap(true);
+        note->setTextFormat(Qt::PlainText);
+        column->addWidget(table, 1);
+        column->addWidget(note);
+        return box;
+    };
+    partsTable_ = createTable(QStringLiteral("partsTable"), QStringLiteral("部品表"));
+    harmonicsTable_ =
+        createTable(QStringLiteral("harmonicsTable"), QStringLiteral("高調波の減衰量"));
+    passbandTable_ = createTable(QStringLiteral("passbandTable"), QStringLiteral("通過域の特性"));
+    // The small tables keep the width of their figures; the parts table takes the rest.
+    row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 1);
+    row->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
+    row->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
+    return area;
+}
+
+QWidget* ResponseWindow::createButtons() {
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    status_ = new QLabel(area);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
+    status_->hide();
+    column->addWidget(status_);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("保存:"), area));
+    for (const ExportFormat& format : exportFormats()) {
+        auto* button = new QPushButton(QString::fromUtf8(format.buttonText), area);
+        button->setObjectName(QString::fromLatin1(format.objectName));
+        button->setAccessibleName(QString::fromUtf8(format.dialogTitle));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, kind = format.kind] { askAndSave(kind); });
+        exportButtons_ << button;
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    auto* copy = new QPushButton(QStringLiteral("表をコピー"), area);
+    copy->setObjectName(QStringLiteral("copyTables"));
+    copy->setAccessibleDescription(
+        QStringLiteral("部品表、高調波、通過域の表をタブ区切りでクリップボードにコピーします"));
+    copy->setAutoDefault(false);
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(tablesText()); });
+    row->addWidget(copy);
+    auto* close = new QPushButton(QStringLiteral("閉じる"), area);
+    close->setObjectName(QStringLiteral("close"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(close);
+    column->addLayout(row);
+    return area;
+}
+
+// Conditions take effect as they are typed; the first call computes the window's figures.
+void ResponseWindow::colourMessages() {
+    for (const NumberField& field : fields_) {
+        QPalette palette = field.message->palette();
+        palette.setColor(QPalette::WindowText, messageColour(this->palette()));
+        field.message->setPalette(palette);
+    }
+}
+
+// A change between light and dark colours recolours the messages to stay readable.
+void ResponseWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        colourMessages();
+    }
+}
+
+void ResponseWindow::connectConditions() {
+    for (const NumberField& field : fields_) {
+        connect(field.edit, &QLineEdit::textChanged, this, &ResponseWindow::conditionsChanged);
+    }
+    for (QComboBox* combo : {capacitorSeries_, inductorSeries_}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, &ResponseWindow::conditionsChanged);
+    }
+    for (QCheckBox* box : {parallelPairs_, retune_}) {
+        connect(box, &QCheckBox::toggled, this, &ResponseWindow::conditionsChanged);
+    }
+    conditionsChanged();
+}
+
+void ResponseWindow::showDesign(calc::DesignInputs inputs) {
+    inputs_ = inputs;
+    recompute();
+}
+
+void ResponseWindow::updateTitle() {
+    const QString title =
+        QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
+            .arg(order_)
+            .arg(window::ladderFormName(form_), megahertz(inputs_.f), significant(inputs_.R, 6));
+    setWindowTitle(title);
+    setAccessibleName(title);
+}
+
+std::optional<Settings> ResponseWindow::readConditions() {
+    std::array<PositiveField, FieldCount> read;
+    bool allAccepted = true;
+    for (std::size_t field = 0; field < fields_.size(); ++field) {
+        read[field] = readPositive(fields_[field].edit->text());
+        QLabel& message = *fields_[field].message;
+        message.setText(read[field].error);
+        message.setVisible(!read[field].valid());
+        fields_[field].edit->setAccessibleDescription(
+            read[field].valid() ? QString::fromUtf8(kNumberFields[field].description)
+                                : read[field].error);
+        allAccepted = allAccepted && read[field].valid();
+    }
+
+    // Pairs only for capacitors taken from a series; re-tuning only for inductors that are wound.
+    const std::optional<calc::ESeries> capacitors = chosenSeries(*capacitorSeries_);
+    const std::optional<calc::ESeries> inductors = chosenSeries(*inductorSeries_);
+    parallelPairs_->setEnabled(capacitors.has_value());
+    retune_->setEnabled(capacitors.has_value() && !inductors);
+    if (!allAccepted) {
+        return std::nullopt;
+    }
+    Settings settings;
+    settings.operatingMHz = read[Operating].value;
+    settings.powerW = read[Power].value;
+    settings.build.capacitorSeries = capacitors;
+    settings.build.inductorSeries = inductors;
+    settings.build.parallelPairs = parallelPairs_->isEnabled() && parallelPairs_->isChecked();
+    settings.build.retuneInductors = retune_->isEnabled() && retune_->isChecked();
+    settings.losses.inductorQ = read[InductorQ].value.value_or(0);
+    settings.losses.capacitorQ = read[CapacitorQ].value.value_or(0);
+    return settings;
+}
+
+void ResponseWindow::conditionsChanged() {
+    const std::optional<Settings> settings = readConditions();
+    inputsAccepted_ = settings.has_value();
+    for (QPushButton* button : exportButtons_) {
+        button->setEnabled(inputsAccepted_);
+    }
+    if (!inputsAccepted_) {
+        status_->setText(QStringLiteral("入力に誤りがあります。正しい値にすると計算し直します。"
+                                        "表とグラフは前の条件のままです。"));
+        status_->show();
+        return;
+    }
+    status_->hide();
+    applied_ = *settings;
+    recompute();
+}
+
+void ResponseWindow::recompute() {
+    updateTitle();
+    request_ = analysisRequest(order_, form_, inputs_, applied_);
+    try {
+        analysis_ = calc::analyse(request_);
+    } catch (const std::exception& error) {
+        status_->setText(
+            QStringLiteral("計算できませんでした: %1").arg(QString::fromUtf8(error.what())));
+        status_->show();
+        return;
+    }
+    showFigures();
+    Q_EMIT recomputed();
+}
+
+void ResponseWindow::showFigures() {
+    plot_->setContent(plotContent(analysis_, request_));
+    fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
+    fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
+    fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));
+}
+
+QString ResponseWindow::tablesText() const {
+    const std::array tables{partsTable(analysis_, request_), harmonicsTable(analysis_, request_),
+                            passbandTable(analysis_, request_)};
+    return tabSeparated(tables);
+}
+
+QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
+    switch (kind) {
+    case ExportKind::Spice:
+        return QByteArray::fromStdString(calc::spiceNetlist(analysis_, request_));
+    case ExportKind::Touchstone:
+        return QByteArray::fromStdString(calc::touchstone(analysis_, request_));
+    case ExportKind::Csv:
+        return QByteArray::fromStdString(calc::csvReport(analysis_, request_));
+    case ExportKind::Png:
+        return plotPng(plot_->content(), palette(), font(), windowTitle());
+    case ExportKind::Svg:
+        return plotSvg(plot_->content(), palette(), font(), windowTitle());
+    }
+    return {};
+}
+
+void ResponseWindow::askAndSave(ExportKind kind) {
+    const ExportFormat& format = exportFormat(kind);
+    const QString suggested = QDir(startDirectory()).filePath(suggestedFileName(request_, kind));
+    const QString path = chooseFile_(this, QString::fromUtf8(format.dialogTitle), suggested,
+                                     QString::fromUtf8(format.filter));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (save(kind, path)) {
+        lastDirectory() = QFileInfo(path).absolutePath();
+    }
+}
+
+bool ResponseWindow::save(ExportKind kind, const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    const QString reason = writeAtomically(path, exportBytes(kind));
+    if (reason.isEmpty()) {
+        return true;
+    }
+    showSaveError(path, reason, existed);
+    return false;
+}
+
+// Window-modal but not blocking: the user reads it, and the rest of the program goes on.
+void ResponseWindow::showSaveError(const QString& path, const QString& reason, bool existed) {
+    QString text = QStringLiteral("「%1」を保存できませんでした。\n理由: %2")
+                       .arg(QDir::toNativeSeparators(path), reason);
+    if (existed) {
+        text += QStringLiteral("\n元のファイルは変更されていません。");
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, window::toQString(window::kApplicationTitle),
+                                text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("saveError"));
+    // A dialog is a window of its own and does not inherit the Japanese face.
+    box->setFont(font());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace response

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "calc/analysis.hpp"
+#include "calc/calculation_run.hpp"
+#include "response/file_export.hpp"
+#include "response/report_tables.hpp"
+#include "response/settings.hpp"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace response {
+
+class ResponsePlot;
+
+// The response and parts of one ladder of an order: the plot, the conditions the user sets, the
+// parts, harmonics and passband tables, and saving. It follows its order: showDesign() is
+// called with the inputs of every accepted run of that order.
+class ResponseWindow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Asks where to save; an empty answer cancels. The window's default opens a file dialog.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title,
+                                              const QString& suggestedPath, const QString& filter)>;
+
+    ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                   QWidget* parent = nullptr);
+
+    void showDesign(calc::DesignInputs inputs);
+
+    int order() const { return order_; }
+    calc::LadderForm form() const { return form_; }
+    // What the tables, the plot and the saved files show.
+    const calc::AnalysisRequest& request() const { return request_; }
+    const calc::Analysis& analysis() const { return analysis_; }
+    // True when every typed condition is accepted and the figures follow them.
+    bool inputsAccepted() const { return inputsAccepted_; }
+
+    // Writes one export of what the window shows; on failure shows why and returns false.
+    bool save(ExportKind kind, const QString& path);
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // All three tables as tab-separated text, as "表をコピー" puts them on the clipboard.
+    QString tablesText() const;
+
+  Q_SIGNALS:
+    // The figures were computed again (new design or new conditions).
+    void recomputed();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The typed numbers, in the order of the conditions panel.
+    enum Field { Operating, Power, InductorQ, CapacitorQ, FieldCount };
+
+    struct NumberField {
+        QLineEdit* edit;
+        QLabel* message;
+    };
+
+    QWidget* createConditions();
+    QWidget* createPlotArea();
+    QWidget* createTables();
+    QWidget* createButtons();
+    QTableWidget* createTable(const QString& objectName, const QString& accessibleName);
+    void connectConditions();
+    void colourMessages();
+    void updateTitle();
+    void conditionsChanged();
+    // Reads every condition, marks the ones not accepted; nullopt if any is not.
+    std::optional<Settings> readConditions();
+    void recompute();
+    void showFigures();
+    void askAndSave(ExportKind kind);
+    QByteArray exportBytes(ExportKind kind) const;
+    void showSaveError(const QString& path, const QString& reason, bool existed);
+
+    int order_;
+    calc::LadderForm form_;
+    calc::DesignInputs inputs_;
+    Settings applied_;
+    calc::AnalysisRequest request_;
+    calc::Analysis analysis_;
+    bool inputsAccepted_ = true;
+    FileChooser chooseFile_;
+
+    std::array<NumberField, FieldCount> fields_{};
+    QComboBox* capacitorSeries_ = nullptr;
+    QComboBox* inductorSeries_ = nullptr;
+    QCheckBox* parallelPairs_ = nullptr;
+    QCheckBox* retune_ = nullptr;
+    ResponsePlot* plot_ = nullptr;
+    QLabel* readout_ = nullptr;
+    QTableWidget* partsTable_ = nullptr;
+    QTableWidget* harmonicsTable_ = nullptr;
+    QTableWidget* passbandTable_ = nullptr;
+    QLabel* partsNote_ = nullptr;
+    QLabel* harmonicsNote_ = nullptr;
+    QLabel* passbandNote_ = nullptr;
+    QLabel* status_ = nullptr;
+    QList<QPushButton*> exportButtons_;
+};
+
+} // namespace response

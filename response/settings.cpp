@@ -1,0 +1,40 @@
+#include "response/settings.hpp"
+
+#include "response/number_format.hpp"
+
+#include <cmath>
+
+namespace response {
+
+PositiveField readPositive(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        return {};
+    }
+    bool ok = false;
+    const double value = readNumber(text, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return {std::nullopt, QStringLiteral("数値を入力してください（例: 7.1）")};
+    }
+    if (value <= 0) {
+        return {std::nullopt, QStringLiteral("0より大きい値を入力してください")};
+    }
+    return {value, {}};
+}
+
+calc::AnalysisRequest analysisRequest(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                                      const Settings& settings) {
+    calc::AnalysisRequest request;
+    request.order = order;
+    request.form = form;
+    request.cutoffMHz = inputs.f;
+    request.resistance = inputs.R;
+    request.arithmetic = calc::Arithmetic::Window;
+    request.build = settings.build;
+    request.losses = settings.losses;
+    request.operatingMHz = settings.operatingMHz;
+    request.powerW = settings.powerW;
+    request.sweep = calc::Sweep{inputs.f / 10, inputs.f * 10, kSweepPoints};
+    return request;
+}
+
+} // namespace response

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "calc/analysis.hpp"
+#include "calc/calculation_run.hpp"
+
+#include <QString>
+#include <optional>
+
+namespace response {
+
+// One optional positive number typed into the window.
+struct PositiveField {
+    std::optional<double> value; // unset: left empty, that is not given
+    QString error;               // why the text is not accepted; empty when it is
+
+    bool valid() const { return error.isEmpty(); }
+};
+
+// An empty box gives no value; anything else must be a finite number greater than zero.
+PositiveField readPositive(const QString& text);
+
+// What the user chose in the window besides the design itself.
+struct Settings {
+    std::optional<double> operatingMHz;
+    std::optional<double> powerW;
+    calc::BuildOptions build;
+    calc::Losses losses;
+};
+
+// Points of the plotted sweep from cutoff / 10 to 10 x cutoff: about 200 a decade, so that the
+// curve is smooth at any window width and the notch of the return loss is not missed by much.
+inline constexpr int kSweepPoints = 401;
+
+// The analysis the window shows for one ladder of an order. The design uses the window's own
+// arithmetic, so that its values agree with the boxes of the calculator digit for digit.
+calc::AnalysisRequest analysisRequest(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                                      const Settings& settings);
+
+} // namespace response

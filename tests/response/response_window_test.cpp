@@ -1,0 +1,887 @@
+// The response and parts window on its own: what it shows for a design and the conditions typed
+// into it, how it follows a new design, how it refuses bad input, and what it saves.
+#include "calc/analysis.hpp"
+#include "calc/exports.hpp"
+#include "response/plot_image.hpp"
+#include "response/response_plot.hpp"
+#include "response/response_window.hpp"
+#include "response/settings.hpp"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <numbers>
+#include <sys/resource.h>
+
+using response::ExportKind;
+using response::ResponseWindow;
+
+namespace {
+
+constexpr calc::DesignInputs k71MHz{7.1, 50};
+
+// What a user sets in the conditions panel; empty texts leave a box empty.
+struct Conditions {
+    QString operating;
+    QString power;
+    QString capacitorSeries = QStringLiteral("なし（計算値のまま）");
+    QString inductorSeries = QStringLiteral("なし（計算値のまま）");
+    bool pairs = false;
+    bool retune = false;
+    QString inductorQ;
+    QString capacitorQ;
+};
+
+QLineEdit* edit(const ResponseWindow& window, const char* name) {
+    return window.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QTableWidget* table(const ResponseWindow& window, const char* name) {
+    return window.findChild<QTableWidget*>(QString::fromLatin1(name));
+}
+
+void choose(const ResponseWindow& window, const char* name, const QString& text) {
+    auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+void setConditions(const ResponseWindow& window, const Conditions& conditions) {
+    edit(window, "operatingFrequency")->setText(conditions.operating);
+    edit(window, "power")->setText(conditions.power);
+    choose(window, "capacitorSeries", conditions.capacitorSeries);
+    choose(window, "inductorSeries", conditions.inductorSeries);
+    window.findChild<QCheckBox*>(QStringLiteral("parallelPairs"))->setChecked(conditions.pairs);
+    window.findChild<QCheckBox*>(QStringLiteral("retune"))->setChecked(conditions.retune);
+    edit(window, "inductorQ")->setText(conditions.inductorQ);
+    edit(window, "capacitorQ")->setText(conditions.capacitorQ);
+}
+
+// The number a cell starts with: "277.2 pF" gives 277.2, "−3.0" gives -3.
+double leadingNumber(const QString& cell) {
+    QString text = cell;
+    text.replace(QStringLiteral("−"), QStringLiteral("-"));
+    const qsizetype end = text.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const double value = text.left(end).toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+bool closeTo(double shown, double expected, double relative) {
+    return std::abs(shown - expected) <= relative * std::abs(expected) + 1e-12;
+}
+
+QString cell(const QTableWidget* widget, int row, int column) {
+    const QTableWidgetItem* item = widget->item(row, column);
+    return item == nullptr ? QString() : item->text();
+}
+
+// The unit the window shows element values in.
+double displayed(double value, calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? value * 1e6 : value * 1e12;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One frequency of a Touchstone file: MHz and S21 in dB and degrees.
+struct TouchstonePoint {
+    double mhz;
+    double s21Db;
+    double s21Degrees;
+};
+
+// Reads a "# MHz S DB R <ohm>" two-port file as a Touchstone reader would: comments after "!",
+// one option line, nine numbers a frequency.
+std::vector<TouchstonePoint> readTouchstone(const QByteArray& text, double* resistance) {
+    std::vector<TouchstonePoint> points;
+    for (QByteArray line : text.split('\n')) {
+        if (const qsizetype bang = line.indexOf('!'); bang >= 0) {
+            line.truncate(bang);
+        }
+        line = line.simplified();
+        if (line.isEmpty()) {
+            continue;
+        }
+        if (line.startsWith('#')) {
+            const QList<QByteArray> options = line.toUpper().split(' ');
+            if (options != QList<QByteArray>{"#", "MHZ", "S", "DB", "R", options.value(5)}) {
+                return {};
+            }
+            *resistance = options.value(5).toDouble();
+            continue;
+        }
+        const QList<QByteArray> numbers = line.split(' ');
+        if (numbers.size() != 9) {
+            return {};
+        }
+        points.push_back({numbers[0].toDouble(), numbers[3].toDouble(), numbers[4].toDouble()});
+    }
+    return points;
+}
+
+// V(out) of an ngspice ASCII raw file: the frequency in Hz and the complex voltage.
+struct SpicePoint {
+    double hertz;
+    std::complex<double> out;
+};
+
+std::vector<SpicePoint> readAsciiRaw(const QByteArray& raw) {
+    const QList<QByteArray> lines = raw.split('\n');
+    int variables = 0;
+    int outIndex = -1;
+    qsizetype line = 0;
+    for (; line < lines.size(); ++line) {
+        const QByteArray text = lines[line].trimmed();
+        if (text.startsWith("No. Variables:")) {
+            variables = text.mid(14).trimmed().toInt();
+        } else if (text.startsWith("Variables:")) {
+            for (int index = 0; index < variables; ++index) {
+                const QList<QByteArray> fields = lines[line + 1 + index].simplified().split(' ');
+                if (fields.value(1) == "v(out)") {
+                    outIndex = index;
+                }
+            }
+        } else if (text.startsWith("Values:")) {
+            ++line;
+            break;
+        }
+    }
+    std::vector<SpicePoint> points;
+    if (outIndex < 0) {
+        return points;
+    }
+    auto complexOf = [](QByteArray field) {
+        const QList<QByteArray> parts = field.simplified().split(' ').last().split(',');
+        return std::complex<double>(parts.value(0).toDouble(), parts.value(1).toDouble());
+    };
+    for (; line + variables <= lines.size(); line += variables) {
+        if (lines[line].trimmed().isEmpty()) {
+            break;
+        }
+        points.push_back({complexOf(lines[line]).real(), complexOf(lines[line + outIndex])});
+    }
+    return points;
+}
+
+// WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    return palette;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Conditions)
+Q_DECLARE_METATYPE(response::Settings)
+Q_DECLARE_METATYPE(ExportKind)
+Q_DECLARE_METATYPE(calc::LadderForm)
+
+class ResponseWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ResponseWindow> window_;
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    ResponseWindow& open(int order, calc::LadderForm form, calc::DesignInputs inputs) {
+        window_ = std::make_unique<ResponseWindow>(order, form, inputs);
+        window_->show();
+        return *window_;
+    }
+
+    QMessageBox* saveError() const {
+        for (QMessageBox* box : window_->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
+
+  private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void cleanup() {
+        folder_.reset();
+        if (window_ != nullptr) {
+            window_->close();
+            window_.reset();
+        }
+        QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty() ||
+                         std::none_of(QApplication::topLevelWidgets().cbegin(),
+                                      QApplication::topLevelWidgets().cend(),
+                                      [](const QWidget* w) { return w->isVisible(); }),
+                     "a window was left open");
+    }
+
+    void titleNamesOrderFormCutoffAndTermination_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<calc::LadderForm>("form");
+        QTest::addColumn<double>("cutoff");
+        QTest::addColumn<double>("resistance");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("5 pi") << 5 << calc::LadderForm::Pi << 7.1 << 50.0
+                              << QStringLiteral("5次 π形 — 7.1 MHz, 50 Ω");
+        QTest::newRow("2 T, whole numbers") << 2 << calc::LadderForm::T << 100.0 << 75.0
+                                            << QStringLiteral("2次 T形 — 100 MHz, 75 Ω");
+        QTest::newRow("9 T, fractions") << 9 << calc::LadderForm::T << 1.8325 << 12.5
+                                        << QStringLiteral("9次 T形 — 1.8325 MHz, 12.5 Ω");
+    }
+
+    void titleNamesOrderFormCutoffAndTermination() {
+        QFETCH(int, order);
+        QFETCH(calc::LadderForm, form);
+        QFETCH(double, cutoff);
+        QFETCH(double, resistance);
+        QFETCH(QString, title);
+        QCOMPARE(open(order, form, {cutoff, resistance}).windowTitle(), title);
+    }
+
+    // The conditions reach the analysis as typed, and every table shows the library's figures
+    // for it, to the digits shown.
+    void tablesShowTheLibrarysFigures_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<calc::LadderForm>("form");
+        QTest::addColumn<Conditions>("conditions");
+        QTest::addColumn<response::Settings>("expected");
+
+        response::Settings bare;
+        QTest::newRow("2 T, nothing set") << 2 << calc::LadderForm::T << Conditions{} << bare;
+
+        response::Settings operatingOnly;
+        operatingOnly.operatingMHz = 5;
+        Conditions typedOperating;
+        typedOperating.operating = QStringLiteral("5");
+        QTest::newRow("3 pi, operating frequency only")
+            << 3 << calc::LadderForm::Pi << typedOperating << operatingOnly;
+
+        response::Settings built;
+        built.operatingMHz = 7.1;
+        built.powerW = 100;
+        built.build.capacitorSeries = calc::ESeries::E12;
+        built.losses.inductorQ = 150;
+        Conditions typedBuilt;
+        typedBuilt.operating = QStringLiteral("7.1");
+        typedBuilt.power = QStringLiteral("100");
+        typedBuilt.capacitorSeries = QStringLiteral("E12");
+        typedBuilt.inductorQ = QStringLiteral("150");
+        QTest::newRow("5 pi, E12 capacitors, 100 W, inductor Q")
+            << 5 << calc::LadderForm::Pi << typedBuilt << built;
+
+        response::Settings everything;
+        everything.operatingMHz = 3.6;
+        everything.powerW = 50;
+        everything.build.capacitorSeries = calc::ESeries::E6;
+        everything.build.parallelPairs = true;
+        everything.build.retuneInductors = true;
+        everything.losses.inductorQ = 80;
+        everything.losses.capacitorQ = 500;
+        Conditions typedEverything;
+        typedEverything.operating = QStringLiteral("3.6");
+        typedEverything.power = QStringLiteral("50");
+        typedEverything.capacitorSeries = QStringLiteral("E6");
+        typedEverything.pairs = true;
+        typedEverything.retune = true;
+        typedEverything.inductorQ = QStringLiteral("80");
+        typedEverything.capacitorQ = QStringLiteral("500");
+        QTest::newRow("7 T, E6 pairs, re-tuned, both Q")
+            << 7 << calc::LadderForm::T << typedEverything << everything;
+
+        // Re-tuning is for wound inductors: with standard inductors the box is ignored.
+        response::Settings bothSeries;
+        bothSeries.operatingMHz = 14.2;
+        bothSeries.powerW = 1000;
+        bothSeries.build.capacitorSeries = calc::ESeries::E24;
+        bothSeries.build.inductorSeries = calc::ESeries::E24;
+        Conditions typedBoth;
+        typedBoth.operating = QStringLiteral("14.2");
+        typedBoth.power = QStringLiteral("1000");
+        typedBoth.capacitorSeries = QStringLiteral("E24");
+        typedBoth.inductorSeries = QStringLiteral("E24");
+        typedBoth.retune = true;
+        QTest::newRow("9 pi, E24 for both, re-tune ignored")
+            << 9 << calc::LadderForm::Pi << typedBoth << bothSeries;
+    }
+
+    void tablesShowTheLibrarysFigures() {
+        QFETCH(int, order);
+        QFETCH(calc::LadderForm, form);
+        QFETCH(Conditions, conditions);
+        QFETCH(response::Settings, expected);
+        ResponseWindow& window = open(order, form, k71MHz);
+        setConditions(window, conditions);
+        QVERIFY(window.inputsAccepted());
+
+        const calc::AnalysisRequest request =
+            response::analysisRequest(order, form, k71MHz, expected);
+        const calc::AnalysisRequest& used = window.request();
+        QCOMPARE(used.operatingMHz, request.operatingMHz);
+        QCOMPARE(used.powerW, request.powerW);
+        QCOMPARE(used.build.capacitorSeries, request.build.capacitorSeries);
+        QCOMPARE(used.build.inductorSeries, request.build.inductorSeries);
+        QCOMPARE(used.build.parallelPairs, request.build.parallelPairs);
+        QCOMPARE(used.build.retuneInductors, request.build.retuneInductors);
+        QCOMPARE(used.losses.inductorQ, request.losses.inductorQ);
+        QCOMPARE(used.losses.capacitorQ, request.losses.capacitorQ);
+        QCOMPARE(used.arithmetic, calc::Arithmetic::Window);
+        const calc::Analysis analysis = calc::analyse(request);
+
+        const QTableWidget* parts = table(window, "partsTable");
+        QCOMPARE(parts->rowCount(), order);
+        for (int row = 0; row < order; ++row) {
+            const auto index = static_cast<std::size_t>(row);
+            const calc::LadderElement& element = analysis.design.elements[index];
+            QCOMPARE(cell(parts, row, 0), QString::fromStdString(element.name));
+            QVERIFY2(closeTo(leadingNumber(cell(parts, row, 1)),
+                             displayed(element.value, element.kind), 5e-4),
+                     qPrintable(cell(parts, row, 1)));
+            if (analysis.built) {
+                // A pair reads "47 + 8.2 pF": its first value leads.
+                const calc::BuiltPart& part = analysis.built->parts[index];
+                const double built = part.pair ? part.pair->first : part.builtValue;
+                QVERIFY2(closeTo(leadingNumber(cell(parts, row, 2)), displayed(built, element.kind),
+                                 5e-4),
+                         qPrintable(cell(parts, row, 2)));
+            } else {
+                QCOMPARE(cell(parts, row, 2), QStringLiteral("—"));
+            }
+            if (analysis.ratings.empty()) {
+                QCOMPARE(cell(parts, row, 3), QStringLiteral("—"));
+            } else {
+                const calc::ElementStress& worst = analysis.ratings[index].worst;
+                QVERIFY(closeTo(leadingNumber(cell(parts, row, 3)), worst.vRms, 5e-3));
+                QVERIFY(closeTo(leadingNumber(cell(parts, row, 4)), worst.vPeak, 5e-3));
+                QVERIFY(closeTo(leadingNumber(cell(parts, row, 5)), worst.iRms, 5e-3));
+            }
+        }
+
+        const QTableWidget* harmonics = table(window, "harmonicsTable");
+        QCOMPARE(harmonics->rowCount(), static_cast<int>(analysis.harmonics.size()));
+        for (int row = 0; row < harmonics->rowCount(); ++row) {
+            const calc::HarmonicAttenuation& harmonic =
+                analysis.harmonics[static_cast<std::size_t>(row)];
+            QCOMPARE(cell(harmonics, row, 0), QStringLiteral("%1 × f0").arg(harmonic.multiple));
+            QVERIFY(closeTo(leadingNumber(cell(harmonics, row, 1)), harmonic.frequencyMHz, 1e-5));
+            QVERIFY(std::abs(leadingNumber(cell(harmonics, row, 2)) - harmonic.attenuationDb) <=
+                    0.05);
+        }
+
+        const QTableWidget* passband = table(window, "passbandTable");
+        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz, 1e-5));
+        QCOMPARE(passband->rowCount(), analysis.passband ? 4 : 1);
+        if (analysis.passband) {
+            QVERIFY(std::abs(leadingNumber(cell(passband, 1, 1)) -
+                             analysis.passband->worstReturnLossDb) <= 0.05);
+            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - analysis.passband->worstVswr) <=
+                    0.005);
+        }
+
+        // One curve per ladder that differs: the design, as built, with losses.
+        const response::PlotContent& plot =
+            window.findChild<response::ResponsePlot*>(QStringLiteral("plot"))->content();
+        const std::size_t curves =
+            1 + (analysis.built ? 1U : 0U) + (request.losses.lossless() ? 0U : 1U);
+        QCOMPARE(plot.curves.size(), curves);
+        QCOMPARE(plot.fromMHz, 0.71);
+        QCOMPARE(plot.toMHz, 71.0);
+        QCOMPARE(plot.markers.size(), request.operatingMHz ? std::size_t{5} : std::size_t{0});
+    }
+
+    // Independent of the library: a lossless Butterworth ladder passes 1 / (1 + (f / fh)^2n) of
+    // the power, where the window's arithmetic puts the half-power point fh at f * 6.28 / 2 pi.
+    void lossless_harmonics_follow_the_butterworth_magnitude_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<calc::LadderForm>("form");
+        for (int order = calc::kLowestOrder; order <= calc::kHighestOrder; ++order) {
+            QTest::addRow("order %d T", order) << order << calc::LadderForm::T;
+        }
+        QTest::newRow("order 5 pi") << 5 << calc::LadderForm::Pi;
+    }
+
+    void lossless_harmonics_follow_the_butterworth_magnitude() {
+        QFETCH(int, order);
+        QFETCH(calc::LadderForm, form);
+        ResponseWindow& window = open(order, form, k71MHz);
+        edit(window, "operatingFrequency")->setText(QStringLiteral("4"));
+        const double halfPower = 7.1 * 6.28 / (2 * std::numbers::pi);
+        const QTableWidget* harmonics = table(window, "harmonicsTable");
+        QCOMPARE(harmonics->rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            const double ratio = (row + 2) * 4 / halfPower;
+            const double expected = 10 * std::log10(1 + std::pow(ratio, 2 * order));
+            const double shown = leadingNumber(cell(harmonics, row, 2));
+            QVERIFY2(std::abs(shown - expected) <= 0.06,
+                     qPrintable(QStringLiteral("%1 × f0: shown %2, expected %3")
+                                    .arg(row + 2)
+                                    .arg(shown)
+                                    .arg(expected)));
+        }
+        QVERIFY(
+            closeTo(leadingNumber(cell(table(window, "passbandTable"), 0, 1)), halfPower, 1e-4));
+    }
+
+    // A new run of the order brings a new design; what the user typed stays.
+    void followsANewDesignKeepingTheConditions() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        edit(window, "operatingFrequency")->setText(QStringLiteral("7.1"));
+        choose(window, "capacitorSeries", QStringLiteral("E12"));
+        QSignalSpy recomputed(&window, &ResponseWindow::recomputed);
+
+        window.showDesign({14.2, 75});
+        QCOMPARE(recomputed.size(), 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("5次 π形 — 14.2 MHz, 75 Ω"));
+        QCOMPARE(window.request().cutoffMHz, 14.2);
+        QCOMPARE(window.request().resistance, 75.0);
+        QCOMPARE(window.request().operatingMHz, std::optional<double>(7.1));
+        QCOMPARE(window.request().build.capacitorSeries, std::optional(calc::ESeries::E12));
+        const calc::LadderDesign design =
+            calc::designLadder(5, calc::LadderForm::Pi, 14.2, 75, calc::Arithmetic::Window);
+        QCOMPARE(window.analysis().design.elements.size(), design.elements.size());
+        for (std::size_t index = 0; index < design.elements.size(); ++index) {
+            QCOMPARE(window.analysis().design.elements[index].value, design.elements[index].value);
+        }
+        const response::PlotContent& plot =
+            window.findChild<response::ResponsePlot*>(QStringLiteral("plot"))->content();
+        QCOMPARE(plot.fromMHz, 1.42);
+        QCOMPARE(plot.toMHz, 142.0);
+    }
+
+    // A text that is not an accepted number is named beside its box; nothing is computed until
+    // it is put right, and nothing can be saved from figures that do not match the boxes.
+    void invalidInputIsNamedAndComputesNothing_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString notANumber = QStringLiteral("数値を入力してください（例: 7.1）");
+        const QString notPositive = QStringLiteral("0より大きい値を入力してください");
+        QTest::newRow("letters for the frequency") << "operatingFrequency"
+                                                   << "abc" << notANumber;
+        QTest::newRow("a unit after the frequency") << "operatingFrequency"
+                                                    << "7.1MHz" << notANumber;
+        QTest::newRow("zero power") << "power"
+                                    << "0" << notPositive;
+        QTest::newRow("negative inductor Q") << "inductorQ"
+                                             << "-100" << notPositive;
+        QTest::newRow("overflowing capacitor Q") << "capacitorQ"
+                                                 << "1e999" << notANumber;
+        QTest::newRow("infinity") << "power"
+                                  << "inf" << notANumber;
+    }
+
+    void invalidInputIsNamedAndComputesNothing() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ResponseWindow& window = open(5, calc::LadderForm::T, k71MHz);
+        edit(window, "operatingFrequency")->setText(QStringLiteral("7"));
+        const calc::AnalysisRequest before = window.request();
+        QSignalSpy recomputed(&window, &ResponseWindow::recomputed);
+
+        auto* field = window.findChild<QLineEdit*>(box);
+        field->setText(text);
+        auto* shown = window.findChild<QLabel*>(box + QStringLiteral("Message"));
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), message);
+        QCOMPARE(field->accessibleDescription(), message);
+        QVERIFY(!window.inputsAccepted());
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->isVisible());
+        QCOMPARE(recomputed.size(), 0);
+        QCOMPARE(window.request().operatingMHz, before.operatingMHz);
+        QCOMPARE(window.request().powerW, before.powerW);
+        for (const response::ExportFormat& format : response::exportFormats()) {
+            QVERIFY(!window.findChild<QPushButton*>(QString::fromLatin1(format.objectName))
+                         ->isEnabled());
+        }
+
+        field->clear();
+        QVERIFY(!shown->isVisible());
+        QVERIFY(window.inputsAccepted());
+        QCOMPARE(recomputed.size(), 1);
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("saveSpice"))->isEnabled());
+    }
+
+    // What a Japanese input method types: full-width digits and point.
+    void fullWidthNumbersAreRead() {
+        ResponseWindow& window = open(5, calc::LadderForm::T, k71MHz);
+        edit(window, "operatingFrequency")->setText(QStringLiteral("７．１"));
+        QVERIFY(window.inputsAccepted());
+        QCOMPARE(window.request().operatingMHz, std::optional<double>(7.1));
+    }
+
+    // A saved text file holds exactly what the library writes for the figures on screen.
+    void savedFilesHoldTheLibrarysExport_data() {
+        QTest::addColumn<ExportKind>("kind");
+        QTest::newRow("SPICE") << ExportKind::Spice;
+        QTest::newRow("Touchstone") << ExportKind::Touchstone;
+        QTest::newRow("CSV") << ExportKind::Csv;
+    }
+
+    void savedFilesHoldTheLibrarysExport() {
+        QFETCH(ExportKind, kind);
+        ResponseWindow& window = open(7, calc::LadderForm::Pi, k71MHz);
+        setConditions(window, {QStringLiteral("7.1"), QStringLiteral("100"), QStringLiteral("E12"),
+                               QStringLiteral("なし（計算値のまま）"), false, false,
+                               QStringLiteral("150"), QString()});
+        const QString path = folder_->filePath(QStringLiteral("export"));
+        QVERIFY(window.save(kind, path));
+        const std::string expected =
+            kind == ExportKind::Spice ? calc::spiceNetlist(window.analysis(), window.request())
+            : kind == ExportKind::Touchstone ? calc::touchstone(window.analysis(), window.request())
+                                             : calc::csvReport(window.analysis(), window.request());
+        QCOMPARE(fileBytes(path), QByteArray::fromStdString(expected));
+    }
+
+    // The saved netlist, run by ngspice, gives the window's own response: V(out) is S21.
+    void savedNetlistRunsInNgspice() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        setConditions(window, {QStringLiteral("7.1"), QString(), QStringLiteral("E12"),
+                               QStringLiteral("なし（計算値のまま）"), false, false,
+                               QStringLiteral("150"), QStringLiteral("1000")});
+        const QString netlist = folder_->filePath(QStringLiteral("lpf.cir"));
+        const QString raw = folder_->filePath(QStringLiteral("lpf.raw"));
+        QVERIFY(window.save(ExportKind::Spice, netlist));
+
+        QProcess ngspice;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SPICE_ASCIIRAWFILE"), QStringLiteral("1"));
+        ngspice.setProcessEnvironment(environment);
+        ngspice.start(QStringLiteral("ngspice"),
+                      {QStringLiteral("-b"), QStringLiteral("-r"), raw, netlist});
+        QVERIFY2(ngspice.waitForFinished(30000), "ngspice did not run (is it installed?)");
+        QCOMPARE(ngspice.exitCode(), 0);
+
+        const std::vector<SpicePoint> points = readAsciiRaw(fileBytes(raw));
+        QVERIFY2(points.size() >= 300, qPrintable(QString::number(points.size())));
+        const calc::LadderDesign& ladder = window.analysis().analysed();
+        for (const SpicePoint& point : points) {
+            const double spiceDb = 20 * std::log10(std::abs(point.out));
+            const double ours =
+                calc::respond(ladder, point.hertz / 1e6, window.request().losses).s21Db();
+            QVERIFY2(std::abs(spiceDb - ours) <= 1e-3 * std::max(1.0, std::abs(ours) / 20),
+                     qPrintable(QStringLiteral("%1 Hz: ngspice %2 dB, window %3 dB")
+                                    .arg(point.hertz)
+                                    .arg(spiceDb)
+                                    .arg(ours)));
+        }
+    }
+
+    // The saved .s2p, read back as a Touchstone file, is the window's S21 at every frequency.
+    void savedTouchstoneReadsBackToTheSameS21() {
+        ResponseWindow& window = open(9, calc::LadderForm::T, {14.2, 75});
+        setConditions(window, {QString(), QString(), QStringLiteral("E24"), QStringLiteral("E24"),
+                               false, false, QStringLiteral("200"), QString()});
+        const QString path = folder_->filePath(QStringLiteral("lpf.s2p"));
+        QVERIFY(window.save(ExportKind::Touchstone, path));
+        double resistance = 0;
+        const std::vector<TouchstonePoint> points = readTouchstone(fileBytes(path), &resistance);
+        QCOMPARE(resistance, 75.0);
+        const std::vector<calc::ResponsePoint>& response = window.analysis().response;
+        QCOMPARE(points.size(), response.size());
+        for (std::size_t index = 0; index < points.size(); ++index) {
+            QCOMPARE(points[index].mhz, response[index].frequencyMHz);
+            QCOMPARE(points[index].s21Db, response[index].s21Db());
+            QCOMPARE(points[index].s21Degrees, response[index].s21Degrees());
+        }
+    }
+
+    // The plot files: a PNG twice the drawing size in the window's colours, a valid SVG.
+    void savedPlotImagesOpen() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.setPalette(darkPalette());
+        const QString png = folder_->filePath(QStringLiteral("plot.png"));
+        const QString svg = folder_->filePath(QStringLiteral("plot.svg"));
+        QVERIFY(window.save(ExportKind::Png, png));
+        QVERIFY(window.save(ExportKind::Svg, svg));
+
+        const QImage image(png);
+        QCOMPARE(image.size(), response::kSavedPlotSize * 2);
+        // The top-left corner is background, in the palette's base colour.
+        QCOMPARE(image.pixelColor(2, 2), darkPalette().color(QPalette::Base));
+        const QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox().size(), response::kSavedPlotSize);
+    }
+
+    // A failed write says so and leaves whatever was there: a full disk (a file size limit,
+    // which binds root too), a folder standing where the file would go, a place that takes no
+    // files at all.
+    void failedWriteKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("disk full") << "size limit";
+        QTest::newRow("folder in the way") << "folder";
+        QTest::newRow("no files allowed") << "proc";
+    }
+
+    void failedWriteKeepsTheOldFile() {
+        QFETCH(QString, how);
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
+        const QByteArray old = "* the netlist saved last week\n";
+        QString path = folder_->filePath(QStringLiteral("kept.cir"));
+        if (how == QStringLiteral("folder")) {
+            QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("kept.cir")));
+            QVERIFY(writeFile(path + QStringLiteral("/inside.txt"), old));
+        } else if (how == QStringLiteral("proc")) {
+            path = QStringLiteral("/proc/horomeru-test.cir");
+        } else {
+            QVERIFY(writeFile(path, old));
+        }
+        const QStringList filesBefore = QDir(folder_->path()).entryList(QDir::AllEntries);
+
+        bool saved = true;
+        if (how == QStringLiteral("size limit")) {
+            rlimit limit{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit original = limit;
+            limit.rlim_cur = 16;
+            auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            saved = window.save(ExportKind::Spice, path);
+            setrlimit(RLIMIT_FSIZE, &original);
+            std::signal(SIGXFSZ, previous);
+        } else {
+            saved = window.save(ExportKind::Spice, path);
+        }
+
+        QVERIFY(!saved);
+        QMessageBox* box = saveError();
+        QVERIFY2(box != nullptr, "no error was shown");
+        QVERIFY2(box->text().contains(path), qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+        QCOMPARE(box->font(), window.font()); // the calculator's Japanese face, not the desktop's
+        box->close();
+        if (how == QStringLiteral("folder")) {
+            QCOMPARE(fileBytes(path + QStringLiteral("/inside.txt")), old);
+        } else if (how == QStringLiteral("size limit")) {
+            QCOMPARE(fileBytes(path), old);
+            QVERIFY(box->text().contains(QStringLiteral("元のファイルは変更されていません")));
+        }
+        // No temporary file is left behind either.
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries), filesBefore);
+    }
+
+    // Each save button asks with a name that says what the file holds, in the folder used last.
+    void saveButtonsSuggestATellingName() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        setConditions(window, {QStringLiteral("7.1"), QString(), QStringLiteral("E12"),
+                               QStringLiteral("E24"), false, false, QString(), QString()});
+        QStringList asked;
+        QString answer = folder_->filePath(QStringLiteral("chosen.s2p"));
+        window.setFileChooser(
+            [&](QWidget*, const QString& title, const QString& suggested, const QString& filter) {
+                asked << title << suggested << filter;
+                return answer;
+            });
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("saveTouchstone")),
+                          Qt::LeftButton);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[0], QStringLiteral("Touchstoneファイルを保存"));
+        QCOMPARE(QFileInfo(asked[1]).fileName(),
+                 QStringLiteral("lpf5_pi_7.1MHz_50ohm_C-E12_L-E24.s2p"));
+        QVERIFY(asked[2].contains(QStringLiteral("*.s2p")));
+        QVERIFY(QFileInfo::exists(answer));
+
+        // The next dialog starts where the last file went; cancelling writes nothing.
+        asked.clear();
+        answer.clear();
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("saveSvg")),
+                          Qt::LeftButton);
+        QCOMPARE(QFileInfo(asked[1]).absolutePath(), QFileInfo(folder_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(asked[1]).fileName(),
+                 QStringLiteral("lpf5_pi_7.1MHz_50ohm_C-E12_L-E24.svg"));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"chosen.s2p"});
+    }
+
+    // "表をコピー" copies what the three tables show, as tab-separated lines.
+    void copiedTablesMatchTheScreen() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        setConditions(window,
+                      {QStringLiteral("7.1"), QStringLiteral("100"), QStringLiteral("E12"),
+                       QStringLiteral("なし（計算値のまま）"), false, false, QString(), QString()});
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("copyTables")),
+                          Qt::LeftButton);
+        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        const std::pair<const char*, QString> tables[] = {
+            {"partsTable", QStringLiteral("部品表")},
+            {"harmonicsTable", QStringLiteral("高調波")},
+            {"passbandTable", QStringLiteral("通過域")}};
+        for (const auto& [name, title] : tables) {
+            const QTableWidget* shown = table(window, name);
+            QStringList header;
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                header << shown->horizontalHeaderItem(column)->text();
+            }
+            const qsizetype at = copied.indexOf(header.join(QLatin1Char('\t')));
+            QVERIFY2(at > 0, name);
+            QCOMPARE(copied[at - 1], title);
+            for (int row = 0; row < shown->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < shown->columnCount(); ++column) {
+                    cells << cell(shown, row, column);
+                }
+                QCOMPARE(copied.value(at + 1 + row), cells.join(QLatin1Char('\t')));
+            }
+        }
+    }
+
+    // The readout gives every curve's figures at the pointer, computed at that very frequency;
+    // the arrow keys move it when the plot has the focus.
+    void readoutFollowsPointerAndKeys() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        edit(window, "inductorQ")->setText(QStringLiteral("100"));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        auto* readout = window.findChild<QLabel*>(QStringLiteral("readout"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::mouseMove(plot, QPoint(plot->width() / 2, plot->height() / 3));
+        QTRY_VERIFY(plot->pointerFrequency().has_value());
+        const double middle = *plot->pointerFrequency();
+        QVERIFY(middle > 0.71 && middle < 71);
+        QCOMPARE(readout->text(), response::readoutAt(plot->content(), middle));
+
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Home);
+        QCOMPARE(plot->pointerFrequency(), std::optional<double>(0.71));
+        QTest::keyClick(plot, Qt::Key_PageUp);
+        QVERIFY(closeTo(*plot->pointerFrequency(), 0.71 * std::pow(10.0, 0.1), 1e-12));
+        const QString text = readout->text();
+        QVERIFY2(text.startsWith(QStringLiteral("0.8938 MHz")), qPrintable(text));
+        // What the keyboard user's screen reader gets from the focused plot.
+        QCOMPARE(plot->accessibleDescription(), text);
+        // Lossy curve at that frequency, to the two decimals shown.
+        const calc::ResponsePoint lossy =
+            calc::respond(window.analysis().analysed(), *plot->pointerFrequency(), {100, 0});
+        QVERIFY2(text.contains(QStringLiteral("損失あり（QL 100）: |S21| −%1 dB")
+                                   .arg(QString::number(-lossy.s21Db(), 'f', 2))),
+                 qPrintable(text));
+    }
+
+    // Everything that takes the keyboard has a Japanese name, and Tab reaches all of it.
+    void everyControlNamedAndReachableByTab() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QList<QWidget*> focusable;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&window) &&
+                widget->isEnabled()) {
+                focusable << widget;
+            }
+        }
+        QVERIFY(focusable.size() >= 16);
+        for (QWidget* widget : focusable) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(face != nullptr);
+            const QString name = face->text(QAccessible::Name);
+            QVERIFY2(std::any_of(name.cbegin(), name.cend(),
+                                 [](QChar c) { return c.unicode() >= 0x3040; }),
+                     qPrintable(widget->objectName() + QStringLiteral(": ") + name));
+        }
+
+        QSet<QWidget*> visited;
+        QWidget* start = QApplication::focusWidget();
+        QCOMPARE(start, edit(window, "operatingFrequency"));
+        for (qsizetype step = 0; step < focusable.size() + 1; ++step) {
+            visited.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start) {
+                break;
+            }
+        }
+        for (QWidget* widget : focusable) {
+            QVERIFY2(visited.contains(widget), qPrintable(widget->objectName()));
+        }
+    }
+
+    // Lines keep 3:1 against white and near-black; messages keep 4.5:1 on either window colour.
+    void coloursReadableInLightAndDark_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("least");
+        const QColor light = Qt::white;
+        const QColor dark = darkPalette().color(QPalette::Base);
+        QTest::newRow("design curve, light") << response::designCurveStyle().colour << light << 3.0;
+        QTest::newRow("design curve, dark") << response::designCurveStyle().colour << dark << 3.0;
+        QTest::newRow("built curve, light") << response::builtCurveStyle().colour << light << 3.0;
+        QTest::newRow("built curve, dark") << response::builtCurveStyle().colour << dark << 3.0;
+        QTest::newRow("lossy curve, light") << response::lossyCurveStyle().colour << light << 3.0;
+        QTest::newRow("lossy curve, dark") << response::lossyCurveStyle().colour << dark << 3.0;
+    }
+
+    void coloursReadableInLightAndDark() {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        QFETCH(double, least);
+        QVERIFY2(contrast(colour, background) >= least,
+                 qPrintable(QString::number(contrast(colour, background))));
+    }
+
+    void errorMessagesReadableInLightAndDark_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QPalette(Qt::white);
+        QTest::newRow("dark") << darkPalette();
+    }
+
+    void errorMessagesReadableInLightAndDark() {
+        QFETCH(QPalette, palette);
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.setPalette(palette);
+        edit(window, "power")->setText(QStringLiteral("x"));
+        auto* message = window.findChild<QLabel*>(QStringLiteral("powerMessage"));
+        const double ratio = contrast(message->palette().color(QPalette::WindowText),
+                                      message->palette().color(QPalette::Window));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    }
+};
+
+QTEST_MAIN(ResponseWindowTest)
+#include "response_window_test.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "calc/calculation_run.hpp"
+#include "calc/result_plan.hpp"
+
+#include <QString>
+
+namespace window {
+
+// An order's design as a tab-separated table a spreadsheet takes as it is: a header line, the
+// cutoff frequency and the termination, then every element of every form the order shows, e.g.
+// "T形 L1<TAB>0.795775<TAB>µH". Six significant digits, "." as the decimal point.
+QString orderValuesTable(int order, calc::DesignInputs inputs);
+
+// The SPICE netlist of one ladder of an order, as the response window saves it without
+// standard values or losses.
+QString orderSpiceNetlist(int order, calc::LadderForm form, calc::DesignInputs inputs);
+
+} // namespace window

@@ -1,0 +1,226 @@
+#include "window/order_menus.hpp"
+
+#include "window/fonts.hpp"
+#include "window/form1.hpp"
+#include "window/ladder_names.hpp"
+#include "window/order_clipboard.hpp"
+#include "window/order_panels.hpp"
+#include "window/qt_text.hpp"
+#include "window/response_plugin.hpp"
+#include "window/response_window_factory.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace window {
+namespace {
+
+const QString kRunFirst = QStringLiteral("（先に計算してください）");
+const QString kOpensWindow = QStringLiteral("…");
+
+const QString kComputeButtonTip =
+    QStringLiteral("右クリックで、周波数特性と部品表のウィンドウを開けます"
+                   "（値やSPICEネットリストのコピーも）");
+
+// An entry for one form of an order: the form's name comes first when the order has two.
+QString formEntry(const QString& what, calc::LadderForm form, bool severalForms) {
+    return severalForms ? ladderFormName(form) + QStringLiteral("の") + what : what;
+}
+
+// An entry that cannot be used yet says what to do instead; an entry that opens a window ends
+// in an ellipsis only while it can.
+QAction* addEntry(QMenu& menu, const QString& text, bool opensWindow, bool ready) {
+    QAction* action =
+        menu.addAction(ready ? (opensWindow ? text + kOpensWindow : text) : text + kRunFirst);
+    action->setEnabled(ready);
+    return action;
+}
+
+} // namespace
+
+OrderMenus::OrderMenus(Form1& form) : QObject(&form), form_(form) {
+    setObjectName(QStringLiteral("orderMenus"));
+    watchControls();
+    connect(&form_, &Form1::designAccepted, this, &OrderMenus::recordRun);
+    form_.installEventFilter(this);
+}
+
+OrderMenus::~OrderMenus() {
+    for (const QPointer<QWidget>& window : std::as_const(windows_)) {
+        delete window.data();
+    }
+}
+
+void OrderMenus::watchControls() {
+    auto watch = [this](const std::string_view name, int order) {
+        auto* control = form_.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
+        if (control == nullptr) {
+            throw std::out_of_range("Form1 has no control named " + std::string(name));
+        }
+        orderOfControl_.insert(control, order);
+        control->setContextMenuPolicy(Qt::CustomContextMenu);
+        control->installEventFilter(this);
+        connect(control, &QWidget::customContextMenuRequested, this,
+                [this, control](const QPoint& at) { showMenu(*control, at); });
+        return control;
+    };
+    for (const ComputeButton& button : computeButtons()) {
+        watch(button.control.name, button.order)->setToolTip(kComputeButtonTip);
+    }
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
+            watch(slot.box, plan.order);
+        }
+    }
+}
+
+std::optional<calc::DesignInputs> OrderMenus::lastAccepted(int order) const {
+    return accepted_.at(static_cast<std::size_t>(order));
+}
+
+int OrderMenus::windowKey(int order, calc::LadderForm form) {
+    return order * 2 + (form == calc::LadderForm::Pi ? 1 : 0);
+}
+
+QWidget* OrderMenus::responseWindow(int order, calc::LadderForm form) const {
+    return windows_.value(windowKey(order, form)).data();
+}
+
+void OrderMenus::recordRun(int order, calc::DesignInputs inputs) {
+    accepted_.at(static_cast<std::size_t>(order)) = inputs;
+    for (const calc::LadderForm form : orderForms(order)) {
+        if (QWidget* window = responseWindow(order, form)) {
+            factory_->showDesign(*window, inputs);
+        }
+    }
+}
+
+QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
+    const std::optional<calc::DesignInputs> inputs = lastAccepted(order);
+    if (!inputs) {
+        return nullptr;
+    }
+    if (QWidget* open = responseWindow(order, form)) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    if (factory_ == nullptr) {
+        QString whyNot;
+        factory_ = loadResponsePlugin(whyNot);
+        if (factory_ == nullptr) {
+            form_.showWarning(
+                QStringLiteral("周波数特性と部品表のウィンドウを開けません。"
+                               "この機能の部品 (プラグイン) を読み込めませんでした。\n%1")
+                    .arg(whyNot)
+                    .toStdString());
+            return nullptr;
+        }
+    }
+    QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
+    windows_.insert(windowKey(order, form), window);
+    window->show();
+    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
+    window->activateWindow();
+    return window;
+}
+
+void OrderMenus::addOrderEntries(QMenu& menu, int order) {
+    const bool ready = lastAccepted(order).has_value();
+    const std::vector<calc::LadderForm> forms = orderForms(order);
+    const bool severalForms = forms.size() > 1;
+    for (const calc::LadderForm form : forms) {
+        QAction* open = addEntry(
+            menu, formEntry(QStringLiteral("周波数特性と部品表"), form, severalForms), true, ready);
+        connect(open, &QAction::triggered, this,
+                [this, order, form] { openResponse(order, form); });
+    }
+    QAction* values = addEntry(menu, QStringLiteral("値をコピー"), false, ready);
+    connect(values, &QAction::triggered, this, [this, order] {
+        copyText([order](calc::DesignInputs inputs) { return orderValuesTable(order, inputs); },
+                 order);
+    });
+    for (const calc::LadderForm form : forms) {
+        QAction* netlist = addEntry(
+            menu, formEntry(QStringLiteral("SPICEネットリストをコピー"), form, severalForms), false,
+            ready);
+        connect(netlist, &QAction::triggered, this, [this, order, form] {
+            copyText(
+                [order, form](calc::DesignInputs inputs) {
+                    return orderSpiceNetlist(order, form, inputs);
+                },
+                order);
+        });
+    }
+}
+
+// Inputs the boxes can show may still be too extreme for a ladder of doubles; the user is told
+// instead of the program ending.
+void OrderMenus::copyText(const std::function<QString(calc::DesignInputs)>& text, int order) {
+    const std::optional<calc::DesignInputs> inputs = lastAccepted(order);
+    if (!inputs) {
+        return;
+    }
+    try {
+        QApplication::clipboard()->setText(text(*inputs));
+    } catch (const std::exception& error) {
+        form_.showWarning(QStringLiteral("この入力では値を計算できません。\n%1")
+                              .arg(QString::fromUtf8(error.what()))
+                              .toStdString());
+    }
+}
+
+// A result box keeps the usual editing entries above the order's own.
+void OrderMenus::showMenu(QWidget& control, QPoint at) {
+    QMenu* menu = nullptr;
+    if (auto* box = qobject_cast<QLineEdit*>(&control)) {
+        menu = box->createStandardContextMenu();
+        menu->addSeparator();
+    } else {
+        menu = new QMenu(&control);
+    }
+    menu->setObjectName(QStringLiteral("orderMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addOrderEntries(*menu, orderOfControl_.value(&control));
+    menu->popup(control.mapToGlobal(at));
+}
+
+bool OrderMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_) {
+        if (event->type() == QEvent::Close) {
+            closeResponseWindows();
+        }
+        return false;
+    }
+    // Shift+F10 is the other keyboard way to a context menu; X11 does not turn it into one.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+        if (shiftF10 || key->key() == Qt::Key_Menu) {
+            auto* control = static_cast<QWidget*>(watched);
+            showMenu(*control, control->rect().center());
+            return true;
+        }
+    }
+    return false;
+}
+
+void OrderMenus::closeResponseWindows() {
+    for (const QPointer<QWidget>& window : std::as_const(windows_)) {
+        if (window) {
+            window->close();
+        }
+    }
+}
+
+} // namespace window

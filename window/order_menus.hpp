@@ -1,0 +1,63 @@
+#pragma once
+
+#include "calc/calculation_run.hpp"
+#include "calc/result_plan.hpp"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+namespace window {
+
+class Form1;
+class ResponseWindowFactory;
+
+// The context menus of every order's compute button and result boxes: the response and parts
+// window of each form, copying the order's values and its SPICE netlist. Also keeps each order's
+// last accepted inputs, so that the menus know what to show and open windows follow their
+// order. A child of the form; a user who never right-clicks sees nothing of it but the compute
+// buttons' tooltips.
+class OrderMenus final : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit OrderMenus(Form1& form);
+    ~OrderMenus() override;
+
+    // The last inputs an order's run accepted; nullopt before its first accepted run.
+    std::optional<calc::DesignInputs> lastAccepted(int order) const;
+
+    // Opens the response window of one ladder of an order, or raises it if it is open. Returns
+    // nullptr, after telling the user why, when the plugin cannot be loaded; also nullptr
+    // before the order's first accepted run.
+    QWidget* openResponse(int order, calc::LadderForm form);
+    // The open response window of one ladder, or nullptr.
+    QWidget* responseWindow(int order, calc::LadderForm form) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void watchControls();
+    void recordRun(int order, calc::DesignInputs inputs);
+    void showMenu(QWidget& control, QPoint at);
+    void addOrderEntries(QMenu& menu, int order);
+    void copyText(const std::function<QString(calc::DesignInputs)>& text, int order);
+    void closeResponseWindows();
+    static int windowKey(int order, calc::LadderForm form);
+
+    Form1& form_;
+    QHash<const QObject*, int> orderOfControl_;
+    std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1> accepted_{};
+    QHash<int, QPointer<QWidget>> windows_;
+    ResponseWindowFactory* factory_ = nullptr;
+};
+
+} // namespace window
