@@ -1,5 +1,6 @@
 #include "window/accessible_names.hpp"
 
+#include "window/element_units.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
@@ -52,10 +53,6 @@ QString formName(calc::LadderForm form) {
 QString quantity(calc::ElementKind kind) {
     return kind == calc::ElementKind::Inductor ? QStringLiteral("インダクタンス")
                                                : QStringLiteral("キャパシタンス");
-}
-
-QString unit(calc::ElementKind kind) {
-    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
 }
 
 // Spoken units: "µH" and "pF" are read letter by letter by most Japanese voices.
@@ -114,7 +111,7 @@ QString computeButtonDescription(const calc::ResultPlan& plan) {
 QString resultBoxAccessibleName(int order, const calc::ResultSlot& slot) {
     return QStringLiteral("%1次 %2 %3 %4 (%5)")
         .arg(order)
-        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), unit(slot.kind));
+        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), elementUnit(slot.kind));
 }
 
 void nameControlsForScreenReaders(QWidget& form) {

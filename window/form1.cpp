@@ -4,6 +4,7 @@
 #include "calc/result_plan.hpp"
 #include "window/accessible_names.hpp"
 #include "window/drawings.hpp"
+#include "window/element_units.hpp"
 #include "window/fonts.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <optional>
 #include <stdexcept>
 
 namespace window {
@@ -46,6 +48,17 @@ template <typename Visit> void forEachControl(Visit visit) {
     }
 }
 
+std::optional<calc::ElementKind> resultKind(std::string_view box) {
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
+            if (slot.box == box) {
+                return slot.kind;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void place(QWidget& widget, const ControlSpec& spec) {
     widget.setObjectName(toQString(spec.name));
     widget.setGeometry(toPixels(spec.rect));
@@ -54,10 +67,13 @@ void place(QWidget& widget, const ControlSpec& spec) {
     }
 }
 
-// A palette that sets one role and leaves the rest to be inherited from the parent.
-QPalette paletteWith(QPalette::ColorRole role, SystemColour colour) {
+// A palette that sets a background role and the text drawn on it, and leaves the rest to be
+// inherited from the parent.
+QPalette paletteWith(QPalette::ColorRole background, SystemColour backgroundColour,
+                     QPalette::ColorRole text, SystemColour textColour) {
     QPalette palette;
-    palette.setColor(role, systemColour(colour));
+    palette.setColor(background, systemColour(backgroundColour));
+    palette.setColor(text, systemColour(textColour));
     return palette;
 }
 
@@ -69,15 +85,17 @@ void createLabel(const ControlSpec& spec, QWidget* parent) {
     label->setWordWrap(true);
     // Opaque: every caption sits on its own patch over the white window.
     label->setAutoFillBackground(true);
-    label->setPalette(
-        paletteWith(QPalette::Window, spec.background.value_or(SystemColour::ButtonFace)));
+    label->setPalette(paletteWith(QPalette::Window,
+                                  spec.background.value_or(SystemColour::ButtonFace),
+                                  QPalette::WindowText, kLabelText));
 }
 
 QLineEdit* createTextBox(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     place(*box, spec);
-    box->setPalette(
-        paletteWith(QPalette::Base, spec.background.value_or(SystemColour::WindowBackground)));
+    box->setPalette(paletteWith(QPalette::Base,
+                                spec.background.value_or(SystemColour::WindowBackground),
+                                QPalette::Text, kTextBoxText));
     return box;
 }
 
@@ -87,6 +105,15 @@ void createButton(const ControlSpec& spec, QWidget* parent) {
     // The window has no default button: Enter in a box must not compute or quit.
     button->setAutoDefault(false);
     button->setDefault(false);
+}
+
+// A result box's whole text with its unit, e.g. "1966.4 pF", for a text too wide for its box.
+QString resultToolTip(const QString& text, std::string_view box) {
+    const std::optional<calc::ElementKind> kind = resultKind(box);
+    if (text.isEmpty() || !kind) {
+        return {};
+    }
+    return text + QLatin1Char(' ') + elementUnit(*kind);
 }
 
 // Symbols overlap each other by a few pixels where their leads meet; white is left transparent
@@ -105,7 +132,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symb
     setObjectName(toQString(kFormName));
     setWindowTitle(toQString(kFormCaption));
     setFont(windowDefaultFont());
-    setPalette(paletteWith(QPalette::Window, kFormBackground));
+    QPalette background;
+    background.setColor(QPalette::Window, systemColour(kFormBackground));
+    setPalette(background);
     setAutoFillBackground(true);
     resize(toPixels(kClientArea).size());
 
@@ -138,7 +167,14 @@ void Form1::createControls() {
     });
     forEachControl([this](const ControlSpec& spec) {
         if (spec.kind == ControlKind::TextBox) {
-            textBoxes_.insert(toQString(spec.name), createTextBox(spec, this));
+            QLineEdit* box = createTextBox(spec, this);
+            textBoxes_.insert(toQString(spec.name), box);
+            if (resultKind(spec.name)) {
+                // The tooltip keeps telling what the box holds, also after the user typed in it.
+                connect(box, &QLineEdit::textEdited, box, [box, name = spec.name] {
+                    box->setToolTip(resultToolTip(box->text(), name));
+                });
+            }
         } else if (spec.kind == ControlKind::Button) {
             createButton(spec, this);
         }
@@ -184,7 +220,12 @@ std::string Form1::readText(std::string_view box) {
 }
 
 void Form1::writeText(std::string_view box, std::string_view text) {
-    textBox(box).setText(toQString(text));
+    QLineEdit& edit = textBox(box);
+    edit.setText(toQString(text));
+    // setText leaves the caret at the end, which scrolls a number wider than its box so far that
+    // its leading digits are cut off; shown from its start, its magnitude stays in view.
+    edit.setCursorPosition(0);
+    edit.setToolTip(resultToolTip(edit.text(), box));
 }
 
 void Form1::showWarning(std::string_view text) {

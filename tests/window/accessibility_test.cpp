@@ -50,6 +50,7 @@ class AccessibilityTest : public QObject, private FormFixture {
     }
 
   private Q_SLOTS:
+    void initTestCase() { prepareApplication(); }
     void init() { showForm(); }
     void cleanup() { closeFormAndCheckNothingLeftOpen(); }
 

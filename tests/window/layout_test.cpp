@@ -75,6 +75,7 @@ class LayoutTest : public QObject, private FormFixture {
     Q_OBJECT
 
   private Q_SLOTS:
+    void initTestCase() { prepareApplication(); }
     void init() { showForm(); }
     void cleanup() { closeFormAndCheckNothingLeftOpen(); }
 
