@@ -1,5 +1,7 @@
 #include "window/application_setup.hpp"
 
+#include "window/fonts.hpp"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -17,6 +19,12 @@ bool installQtJapanese(QCoreApplication& application, const QString& directory) 
 
 void prepareApplication(QApplication& application) {
     installQtJapanese(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // The window's face throughout: Qt lays out every new line edit in the application font
+    // before it takes the window's, so the desktop's Western face would be loaded for nothing;
+    // menus and tooltips take the message size.
+    QApplication::setFont(windowDefaultFont());
+    QApplication::setFont(messageFont(), "QMenu");
+    QApplication::setFont(messageFont(), "QTipLabel");
 }
 
 } // namespace window

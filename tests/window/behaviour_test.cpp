@@ -303,7 +303,10 @@ class BehaviourTest : public QObject, private FormFixture {
                 entries << action->text().section(QLatin1Char('\t'), 0, 0).section('(', 0, 0);
             }
         }
+        const bool japaneseFace = QFontDatabase::writingSystems(QFontInfo(menu->font()).family())
+                                      .contains(QFontDatabase::Japanese);
         menu->close();
+        QVERIFY2(japaneseFace, "the menu is not set in a Japanese face");
         QCOMPARE(entries, (QStringList{"元に戻す", "やり直す", "切り取り", "コピー", "貼り付け",
                                        "削除", "すべてを選択"}));
     }
