@@ -13,7 +13,6 @@
 #include "window/system_colours.hpp"
 #include "window/twips.hpp"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -118,17 +118,18 @@ QString resultToolTip(const QString& text, std::string_view box) {
 
 // Symbols overlap each other by a few pixels where their leads meet; white is left transparent
 // so that no symbol hides a line of its neighbour.
-QPixmap symbolPicture(Symbol symbol) {
-    QPixmap picture(symbolResource(symbol));
-    if (!picture.isNull()) {
-        picture.setMask(picture.createMaskFromColor(Qt::white));
+QPixmap symbolPicture(const QImage& bitmap) {
+    QImage picture = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        std::replace(line, line + picture.width(), QRgb{0xFFFFFFFF}, QRgb{0});
     }
-    return picture;
+    return QPixmap::fromImage(std::move(picture));
 }
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symbol::Capacitor)) {
+Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(toQString(kFormName));
     setWindowTitle(toQString(kFormCaption));
     setFont(windowDefaultFont());
@@ -140,7 +141,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symb
 
     // Creation order is stacking order: symbols at the bottom, their captions over them, and
     // the boxes and buttons on top.
-    createSymbols();
+    const QImage capacitor = symbolBitmap(Symbol::Capacitor);
+    background_ = QPixmap::fromImage(capacitor);
+    createSymbols(capacitor, symbolBitmap(Symbol::Inductor));
     createControls();
     connectButtons();
     applyTabOrder();
@@ -148,9 +151,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symb
     textBox(kFirstFocus).setFocus();
 }
 
-void Form1::createSymbols() {
-    const QPixmap capacitor = symbolPicture(Symbol::Capacitor);
-    const QPixmap inductor = symbolPicture(Symbol::Inductor);
+void Form1::createSymbols(const QImage& capacitorBitmap, const QImage& inductorBitmap) {
+    const QPixmap capacitor = symbolPicture(capacitorBitmap);
+    const QPixmap inductor = symbolPicture(inductorBitmap);
     for (const SymbolSpec& spec : drawingSymbols()) {
         auto* image =
             new SymbolImage(spec.symbol == Symbol::Capacitor ? capacitor : inductor, this);

@@ -3,6 +3,7 @@
 #include "calc/window_operations.hpp"
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -32,7 +33,7 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void createSymbols();
+    void createSymbols(const QImage& capacitorBitmap, const QImage& inductorBitmap);
     void createControls();
     void connectButtons();
     void applyTabOrder();
