@@ -1,12 +1,14 @@
 #include "window/accessible_names.hpp"
 
 #include "window/element_units.hpp"
+#include "window/form1.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -14,14 +16,6 @@
 
 namespace window {
 namespace {
-
-QWidget& control(QWidget& form, std::string_view name) {
-    auto* widget = form.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        throw std::out_of_range("Form1 has no control named " + std::string(name));
-    }
-    return *widget;
-}
 
 QString inputPanelCaption(std::string_view name) {
     for (const ControlSpec& spec : inputPanelControls()) {
@@ -114,31 +108,31 @@ QString resultBoxAccessibleName(int order, const calc::ResultSlot& slot) {
         .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), elementUnit(slot.kind));
 }
 
-void nameControlsForScreenReaders(QWidget& form) {
+void nameControlsForScreenReaders(Form1& form) {
     const QString title = toQString(kApplicationTitle);
     form.setAccessibleName(title);
 
     for (const InputBox& input : kInputBoxes) {
-        QWidget& box = control(form, input.box);
+        QWidget& box = form.textBox(input.box);
         box.setAccessibleName(
             QStringLiteral("%1 (%2)").arg(inputPanelCaption(input.caption), toQString(input.unit)));
         box.setAccessibleDescription(inputPanelCaption(input.hints[0]) +
                                      inputPanelCaption(input.hints[1]));
     }
 
-    QWidget& quit = control(form, kQuitButton);
+    QWidget& quit = form.button(kQuitButton);
     quit.setAccessibleName(inputPanelCaption(kQuitButton));
     quit.setAccessibleDescription(QStringLiteral("%1を終了します").arg(title));
 
     for (const ComputeButton& button : computeButtons()) {
-        QWidget& widget = control(form, button.control.name);
+        QWidget& widget = form.button(button.control.name);
         widget.setAccessibleName(toQString(button.control.caption));
         widget.setAccessibleDescription(computeButtonDescription(calc::planFor(button.order)));
     }
 
     for (const calc::ResultPlan& plan : calc::allPlans()) {
         for (const calc::ResultSlot& slot : plan.resultSlots) {
-            QWidget& box = control(form, slot.box);
+            QWidget& box = form.textBox(slot.box);
             box.setAccessibleName(resultBoxAccessibleName(plan.order, slot));
             box.setAccessibleDescription(resultBoxDescription(plan.order, slot));
         }

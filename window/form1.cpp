@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace window {
 namespace {
@@ -99,12 +101,13 @@ QLineEdit* createTextBox(const ControlSpec& spec, QWidget* parent) {
     return box;
 }
 
-void createButton(const ControlSpec& spec, QWidget* parent) {
+QPushButton* createButton(const ControlSpec& spec, QWidget* parent) {
     auto* button = new QPushButton(toQString(spec.caption), parent);
     place(*button, spec);
     // The window has no default button: Enter in a box must not compute or quit.
     button->setAutoDefault(false);
     button->setDefault(false);
+    return button;
 }
 
 // A result box's whole text with its unit, e.g. "1966.4 pF", for a text too wide for its box.
@@ -146,7 +149,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     createSymbols(capacitor, symbolBitmap(Symbol::Inductor));
     createControls();
     connectButtons();
-    applyTabOrder();
     nameControlsForScreenReaders(*this);
     textBox(kFirstFocus).setFocus();
 }
@@ -168,54 +170,68 @@ void Form1::createControls() {
             createLabel(spec, this);
         }
     });
-    forEachControl([this](const ControlSpec& spec) {
-        if (spec.kind == ControlKind::TextBox) {
-            QLineEdit* box = createTextBox(spec, this);
-            textBoxes_.insert(toQString(spec.name), box);
-            if (resultKind(spec.name)) {
-                // The tooltip keeps telling what the box holds, also after the user typed in it.
-                connect(box, &QLineEdit::textEdited, box, [box, name = spec.name] {
-                    box->setToolTip(resultToolTip(box->text(), name));
-                });
+    // Boxes and buttons are created in keyboard order: Qt's focus chain is the order of creation,
+    // and reordering it afterwards walks the chain for every control.
+    std::unordered_map<std::string_view, const ControlSpec*> focusable;
+    forEachControl([&focusable](const ControlSpec& spec) {
+        if (spec.kind != ControlKind::Label) {
+            focusable.emplace(spec.name, &spec);
+        }
+    });
+    for (const TabRun& run : tabOrder()) {
+        for (int number = run.first; number <= run.last; ++number) {
+            const auto found = focusable.find(std::string(run.prefix) + std::to_string(number));
+            if (found != focusable.end()) {
+                createFocusable(*found->second);
+                focusable.erase(found);
             }
-        } else if (spec.kind == ControlKind::Button) {
-            createButton(spec, this);
+        }
+    }
+    // A control the keyboard order leaves out still exists, after the others.
+    forEachControl([this, &focusable](const ControlSpec& spec) {
+        if (focusable.contains(spec.name)) {
+            createFocusable(spec);
         }
     });
 }
 
-void Form1::connectButtons() {
-    auto* quit = findChild<QPushButton*>(toQString(kQuitButton), Qt::FindDirectChildrenOnly);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    for (const ComputeButton& button : computeButtons()) {
-        auto* widget =
-            findChild<QPushButton*>(toQString(button.control.name), Qt::FindDirectChildrenOnly);
-        connect(widget, &QPushButton::clicked, this, [this, order = button.order] {
-            calc::CalculationRun(calc::planFor(order), *this);
-        });
+void Form1::createFocusable(const ControlSpec& spec) {
+    if (spec.kind == ControlKind::TextBox) {
+        QLineEdit* box = createTextBox(spec, this);
+        textBoxes_.emplace(spec.name, box);
+        if (resultKind(spec.name)) {
+            // The tooltip keeps telling what the box holds, also after the user typed in it.
+            connect(box, &QLineEdit::textEdited, box,
+                    [box, name = spec.name] { box->setToolTip(resultToolTip(box->text(), name)); });
+        }
+    } else {
+        buttons_.emplace(spec.name, createButton(spec, this));
     }
 }
 
-void Form1::applyTabOrder() {
-    QWidget* previous = nullptr;
-    for (const TabRun& run : tabOrder()) {
-        for (int number = run.first; number <= run.last; ++number) {
-            const QString name = toQString(run.prefix) + QString::number(number);
-            auto* widget = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-            if (previous != nullptr) {
-                setTabOrder(previous, widget);
-            }
-            previous = widget;
-        }
+void Form1::connectButtons() {
+    connect(&button(kQuitButton), &QPushButton::clicked, this, &QWidget::close);
+    for (const ComputeButton& compute : computeButtons()) {
+        connect(
+            &button(compute.control.name), &QPushButton::clicked, this,
+            [this, order = compute.order] { calc::CalculationRun(calc::planFor(order), *this); });
     }
 }
 
 QLineEdit& Form1::textBox(std::string_view name) const {
-    const auto found = textBoxes_.constFind(toQString(name));
-    if (found == textBoxes_.constEnd()) {
+    const auto found = textBoxes_.find(name);
+    if (found == textBoxes_.end()) {
         throw std::out_of_range("Form1 has no text box named " + std::string(name));
     }
-    return **found;
+    return *found->second;
+}
+
+QPushButton& Form1::button(std::string_view name) const {
+    const auto found = buttons_.find(name);
+    if (found == buttons_.end()) {
+        throw std::out_of_range("Form1 has no button named " + std::string(name));
+    }
+    return *found->second;
 }
 
 std::string Form1::readText(std::string_view box) {

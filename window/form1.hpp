@@ -1,16 +1,18 @@
 #pragma once
 
 #include "calc/window_operations.hpp"
+#include "window/control_model.hpp"
 
-#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QLineEdit;
+class QPushButton;
 
 namespace window {
 
@@ -28,6 +30,11 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     // Opens a warning box modal to the window and returns when the user has closed it.
     void showWarning(std::string_view text) override;
 
+    // The box or button of that name, e.g. "Text43" or "Command8"; throws std::out_of_range for
+    // a name the window does not have.
+    QLineEdit& textBox(std::string_view name) const;
+    QPushButton& button(std::string_view name) const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -35,12 +42,13 @@ class Form1 final : public QWidget, public calc::WindowOperations {
   private:
     void createSymbols(const QImage& capacitorBitmap, const QImage& inductorBitmap);
     void createControls();
+    void createFocusable(const ControlSpec& spec);
     void connectButtons();
-    void applyTabOrder();
-    QLineEdit& textBox(std::string_view name) const;
 
     QPixmap background_;
-    QHash<QString, QLineEdit*> textBoxes_;
+    // Filled while building: looking controls up by object name walks every child.
+    std::unordered_map<std::string_view, QLineEdit*> textBoxes_;
+    std::unordered_map<std::string_view, QPushButton*> buttons_;
 };
 
 } // namespace window
