@@ -92,12 +92,23 @@ void createLabel(const ControlSpec& spec, QWidget* parent) {
                                   QPalette::WindowText, kLabelText));
 }
 
+SystemColour textBoxBackground(const ControlSpec& spec) {
+    return spec.background.value_or(SystemColour::WindowBackground);
+}
+
+// The form carries the colours of most of its boxes, the result boxes, so that only the others
+// need a palette of their own.
+SystemColour formBoxBackground() {
+    return textBoxBackground(resultBoxes().front());
+}
+
 QLineEdit* createTextBox(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     place(*box, spec);
-    box->setPalette(paletteWith(QPalette::Base,
-                                spec.background.value_or(SystemColour::WindowBackground),
-                                QPalette::Text, kTextBoxText));
+    if (textBoxBackground(spec) != formBoxBackground()) {
+        box->setPalette(
+            paletteWith(QPalette::Base, textBoxBackground(spec), QPalette::Text, kTextBoxText));
+    }
     return box;
 }
 
@@ -136,9 +147,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(toQString(kFormName));
     setWindowTitle(toQString(kFormCaption));
     setFont(windowDefaultFont());
-    QPalette background;
-    background.setColor(QPalette::Window, systemColour(kFormBackground));
-    setPalette(background);
+    QPalette colours =
+        paletteWith(QPalette::Base, formBoxBackground(), QPalette::Text, kTextBoxText);
+    colours.setColor(QPalette::Window, systemColour(kFormBackground));
+    setPalette(colours);
     setAutoFillBackground(true);
     resize(toPixels(kClientArea).size());
 
