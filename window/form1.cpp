@@ -2,25 +2,22 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "window/accessible_form.hpp"
 #include "window/accessible_names.hpp"
-#include "window/drawings.hpp"
+#include "window/controls.hpp"
 #include "window/element_units.hpp"
 #include "window/fonts.hpp"
-#include "window/input_panel.hpp"
-#include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
-#include "window/symbol_image.hpp"
 #include "window/system_colours.hpp"
 #include "window/twips.hpp"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,27 +25,6 @@
 
 namespace window {
 namespace {
-
-template <typename Visit> void forEachControl(Visit visit) {
-    for (const ControlSpec& spec : inputPanelControls()) {
-        visit(spec);
-    }
-    for (const ComputeButton& button : computeButtons()) {
-        visit(button.control);
-    }
-    for (const ControlSpec& spec : resultBoxes()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : unitCaptions()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : multiplicityMarkers()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : drawingLabels()) {
-        visit(spec);
-    }
-}
 
 std::optional<calc::ElementKind> resultKind(std::string_view box) {
     for (const calc::ResultPlan& plan : calc::allPlans()) {
@@ -77,19 +53,6 @@ QPalette paletteWith(QPalette::ColorRole background, SystemColour backgroundColo
     palette.setColor(background, systemColour(backgroundColour));
     palette.setColor(text, systemColour(textColour));
     return palette;
-}
-
-void createLabel(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(toQString(spec.caption), parent);
-    place(*label, spec);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    // Opaque: every caption sits on its own patch over the white window.
-    label->setAutoFillBackground(true);
-    label->setPalette(paletteWith(QPalette::Window,
-                                  spec.background.value_or(SystemColour::ButtonFace),
-                                  QPalette::WindowText, kLabelText));
 }
 
 SystemColour textBoxBackground(const ControlSpec& spec) {
@@ -130,17 +93,6 @@ QString resultToolTip(const QString& text, std::string_view box) {
     return text + QLatin1Char(' ') + elementUnit(*kind);
 }
 
-// Symbols overlap each other by a few pixels where their leads meet; white is left transparent
-// so that no symbol hides a line of its neighbour.
-QPixmap symbolPicture(const QImage& bitmap) {
-    QImage picture = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::replace(line, line + picture.width(), QRgb{0xFFFFFFFF}, QRgb{0});
-    }
-    return QPixmap::fromImage(std::move(picture));
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
@@ -154,34 +106,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     resize(toPixels(kClientArea).size());
 
-    // Creation order is stacking order: symbols at the bottom, their captions over them, and
-    // the boxes and buttons on top.
-    const QImage capacitor = symbolBitmap(Symbol::Capacitor);
-    background_ = QPixmap::fromImage(capacitor);
-    createSymbols(capacitor, symbolBitmap(Symbol::Inductor));
+    // The boxes and buttons lie over the symbols and captions the form paints itself.
+    installAccessibleForm();
     createControls();
     connectButtons();
     nameControlsForScreenReaders(*this);
     textBox(kFirstFocus).setFocus();
 }
 
-void Form1::createSymbols(const QImage& capacitorBitmap, const QImage& inductorBitmap) {
-    const QPixmap capacitor = symbolPicture(capacitorBitmap);
-    const QPixmap inductor = symbolPicture(inductorBitmap);
-    for (const SymbolSpec& spec : drawingSymbols()) {
-        auto* image =
-            new SymbolImage(spec.symbol == Symbol::Capacitor ? capacitor : inductor, this);
-        image->setObjectName(toQString(spec.name));
-        image->setGeometry(toPixels(symbolRect(spec)));
-    }
-}
-
 void Form1::createControls() {
-    forEachControl([this](const ControlSpec& spec) {
-        if (spec.kind == ControlKind::Label) {
-            createLabel(spec, this);
-        }
-    });
     // Boxes and buttons are created in keyboard order: Qt's focus chain is the order of creation,
     // and reordering it afterwards walks the chain for every control.
     std::unordered_map<std::string_view, const ControlSpec*> focusable;
@@ -266,10 +199,9 @@ void Form1::showWarning(std::string_view text) {
     box.exec();
 }
 
-void Form1::paintEvent(QPaintEvent* /*event*/) {
-    // The window's background picture: drawn once, unscaled, at the top-left corner.
+void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    backdrop_.paint(painter, event->rect());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "calc/window_operations.hpp"
+#include "window/backdrop.hpp"
 #include "window/control_model.hpp"
 
-#include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,9 +16,9 @@ class QPushButton;
 
 namespace window {
 
-// The calculator's one window: every control of the layout tables, created at once, and the
-// window operations a calculation run uses. Closing it (or clicking Command1) ends the program
-// with exit status 0.
+// The calculator's one window: the boxes and buttons of the layout tables as widgets over the
+// symbols and captions it paints itself, and the window operations a calculation run uses. Closing
+// it (or clicking Command1) ends the program with exit status 0.
 class Form1 final : public QWidget, public calc::WindowOperations {
     Q_OBJECT
 
@@ -35,17 +35,19 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     QLineEdit& textBox(std::string_view name) const;
     QPushButton& button(std::string_view name) const;
 
+    // The labels' captions, which the form paints beneath its controls.
+    std::span<const PaintedCaption> paintedCaptions() const { return backdrop_.captions(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void createSymbols(const QImage& capacitorBitmap, const QImage& inductorBitmap);
     void createControls();
     void createFocusable(const ControlSpec& spec);
     void connectButtons();
 
-    QPixmap background_;
+    Backdrop backdrop_;
     // Filled while building: looking controls up by object name walks every child.
     std::unordered_map<std::string_view, QLineEdit*> textBoxes_;
     std::unordered_map<std::string_view, QPushButton*> buttons_;
