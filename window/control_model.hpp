@@ -35,6 +35,7 @@ struct FontSpec {
     bool bold;
 
     constexpr bool isWindowDefault() const { return points == 0; }
+    constexpr bool operator==(const FontSpec&) const = default;
 };
 
 inline constexpr FontSpec kWindowFont{0, false};

@@ -37,10 +37,16 @@ std::optional<calc::ElementKind> resultKind(std::string_view box) {
     return std::nullopt;
 }
 
+// The form's own font is the one of most of its controls, the result boxes, so that they inherit
+// it instead of each being given it.
+FontSpec formFont() {
+    return resultBoxes().front().font;
+}
+
 void place(QWidget& widget, const ControlSpec& spec) {
     widget.setObjectName(toQString(spec.name));
     widget.setGeometry(toPixels(spec.rect));
-    if (!spec.font.isWindowDefault()) {
+    if (spec.font != formFont()) {
         widget.setFont(controlFont(spec.font));
     }
 }
@@ -98,7 +104,7 @@ QString resultToolTip(const QString& text, std::string_view box) {
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(toQString(kFormName));
     setWindowTitle(toQString(kFormCaption));
-    setFont(windowDefaultFont());
+    setFont(controlFont(formFont()));
     QPalette colours =
         paletteWith(QPalette::Base, formBoxBackground(), QPalette::Text, kTextBoxText);
     colours.setColor(QPalette::Window, systemColour(kFormBackground));
