@@ -1,9 +1,12 @@
 #include "window/application_setup.hpp"
 
 #include "window/fonts.hpp"
+#include "window/panel_cache_style.hpp"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
 namespace window {
@@ -25,6 +28,10 @@ void prepareApplication(QApplication& application) {
     QApplication::setFont(windowDefaultFont());
     QApplication::setFont(messageFont(), "QMenu");
     QApplication::setFont(messageFont(), "QTipLabel");
+    // The desktop's style (or the one chosen with -style), drawing each distinct box and button
+    // panel once.
+    QApplication::setStyle(
+        new PanelCacheStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 } // namespace window
