@@ -94,9 +94,8 @@ QImage PanelCacheStyle::drawnOver(const QImage& background, PrimitiveElement ele
     return picture;
 }
 
-const QImage& PanelCacheStyle::boxPanelOver(BoxPanel& panel, QRgb beneath,
-                                            const QStyleOption& option, const QWidget* widget,
-                                            QImage::Format format) const {
+QImage PanelCacheStyle::boxPanelOver(BoxPanel& panel, QRgb beneath, const QStyleOption& option,
+                                     const QWidget* widget, QImage::Format format) const {
     auto found = panel.over.constFind(beneath);
     if (found == panel.over.constEnd()) {
         QImage background(option.rect.size(), format);
@@ -118,9 +117,9 @@ bool PanelCacheStyle::drawBoxPanel(const QByteArray& key, const QStyleOption& op
         // Drawn over black and over white, the pixels that come out alike are the ones the
         // panel covers fully; through the others what lies beneath shows.
         BoxPanel drawn;
-        const QImage& overBlack =
+        const QImage overBlack =
             boxPanelOver(drawn, qRgb(0, 0, 0), option, widget, target->format());
-        const QImage& overWhite =
+        const QImage overWhite =
             boxPanelOver(drawn, qRgb(0xFF, 0xFF, 0xFF), option, widget, target->format());
         for (int y = 0; y < overBlack.height(); ++y) {
             const auto* onBlack = reinterpret_cast<const QRgb*>(overBlack.constScanLine(y));
@@ -135,13 +134,17 @@ bool PanelCacheStyle::drawBoxPanel(const QByteArray& key, const QStyleOption& op
     }
     // Every see-through pixel comes from the panel as drawn over the colour beneath it.
     QImage composed = panel->over.value(qRgb(0xFF, 0xFF, 0xFF));
+    QRgb beneathLast = qRgb(0xFF, 0xFF, 0xFF);
+    QImage overLast = composed;
     for (const QPoint& at : std::as_const(panel->seeThrough)) {
         const QPoint onTarget = origin + at;
         const QRgb beneath =
             reinterpret_cast<const QRgb*>(target->constScanLine(onTarget.y()))[onTarget.x()];
-        const QRgb drawn = reinterpret_cast<const QRgb*>(
-            boxPanelOver(*panel, beneath, option, widget, target->format())
-                .constScanLine(at.y()))[at.x()];
+        if (beneath != beneathLast) {
+            overLast = boxPanelOver(*panel, beneath, option, widget, target->format());
+            beneathLast = beneath;
+        }
+        const QRgb drawn = reinterpret_cast<const QRgb*>(overLast.constScanLine(at.y()))[at.x()];
         if (reinterpret_cast<const QRgb*>(composed.constScanLine(at.y()))[at.x()] != drawn) {
             reinterpret_cast<QRgb*>(composed.scanLine(at.y()))[at.x()] = drawn;
         }

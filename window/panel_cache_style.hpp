@@ -38,8 +38,8 @@ class PanelCacheStyle final : public QProxyStyle {
                 const QWidget* widget) const;
     QImage drawnOver(const QImage& background, PrimitiveElement element, const QStyleOption& option,
                      const QWidget* widget) const;
-    const QImage& boxPanelOver(BoxPanel& panel, QRgb beneath, const QStyleOption& option,
-                               const QWidget* widget, QImage::Format format) const;
+    QImage boxPanelOver(BoxPanel& panel, QRgb beneath, const QStyleOption& option,
+                        const QWidget* widget, QImage::Format format) const;
     bool drawBoxPanel(const QByteArray& key, const QStyleOption& option, QPainter& painter,
                       const QWidget* widget) const;
 
