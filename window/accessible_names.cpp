@@ -139,4 +139,20 @@ void nameControlsForScreenReaders(Form1& form) {
     }
 }
 
+ScreenReaderNaming::ScreenReaderNaming(Form1& form) : form_(form) {
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+}
+
+ScreenReaderNaming::~ScreenReaderNaming() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void ScreenReaderNaming::accessibilityActiveChanged(bool active) {
+    if (active && !named_) {
+        nameControlsForScreenReaders(form_);
+        named_ = true;
+    }
+}
+
 } // namespace window

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -116,7 +117,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     installAccessibleForm();
     createControls();
     connectButtons();
-    nameControlsForScreenReaders(*this);
+    naming_ = std::make_unique<ScreenReaderNaming>(*this);
     textBox(kFirstFocus).setFocus();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "calc/window_operations.hpp"
+#include "window/accessible_names.hpp"
 #include "window/backdrop.hpp"
 #include "window/control_model.hpp"
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +50,7 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     void connectButtons();
 
     Backdrop backdrop_;
+    std::unique_ptr<ScreenReaderNaming> naming_;
     // Filled while building: looking controls up by object name walks every child.
     std::unordered_map<std::string_view, QLineEdit*> textBoxes_;
     std::unordered_map<std::string_view, QPushButton*> buttons_;

@@ -65,8 +65,28 @@ class AccessibilityTest : public QObject, private FormFixture {
 
   private Q_SLOTS:
     void initTestCase() { prepareApplication(); }
-    void init() { showForm(); }
-    void cleanup() { closeFormAndCheckNothingLeftOpen(); }
+    // As when a screen reader starts: the window names its controls once one is active.
+    void init() {
+        showForm();
+        QAccessible::setActive(true);
+    }
+
+    void cleanup() {
+        QAccessible::setActive(false);
+        closeFormAndCheckNothingLeftOpen();
+    }
+
+    // Until then the names are not made: most users never need them.
+    void namesWaitForAScreenReader() {
+        QAccessible::setActive(false);
+        window::Form1 another;
+        QVERIFY(textBox(another, "Text43")->accessibleName().isEmpty());
+
+        QAccessible::setActive(true);
+
+        QCOMPARE(textBox(another, "Text43")->accessibleName(),
+                 QStringLiteral("8次 T形 C2 キャパシタンス (pF)"));
+    }
 
     void everyFocusableControlHasAJapaneseName() {
         const QList<QWidget*> controls = focusableControls();
