@@ -113,8 +113,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     resize(toPixels(kClientArea).size());
 
-    // The boxes and buttons lie over the symbols and captions the form paints itself.
+    // Screen readers find the captions the form paints among its children.
     installAccessibleForm();
+    // The boxes and buttons lie over the symbols and captions the form paints itself.
     createControls();
     connectButtons();
     naming_ = std::make_unique<ScreenReaderNaming>(*this);
