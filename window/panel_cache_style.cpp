@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
-#include <memory>
 #include <utility>
 
 namespace window {
@@ -38,20 +37,6 @@ QByteArray panelKey(QStyle::PrimitiveElement element, const QStyleOption& option
         append(key, option.palette.color(static_cast<QPalette::ColorRole>(role)).rgba64());
     }
     return key;
-}
-
-// The option as if the panel stood at the origin.
-std::unique_ptr<QStyleOption> movedToOrigin(const QStyleOption& option) {
-    std::unique_ptr<QStyleOption> moved;
-    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
-        moved = std::make_unique<QStyleOptionFrame>(*frame);
-    } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
-        moved = std::make_unique<QStyleOptionButton>(*button);
-    } else {
-        moved = std::make_unique<QStyleOption>(option);
-    }
-    moved->rect.moveTo(0, 0);
-    return moved;
 }
 
 // The image the painter draws on, when it draws on one in 32-bit pixels.
@@ -90,7 +75,20 @@ QImage PanelCacheStyle::drawnOver(const QImage& background, PrimitiveElement ele
                                   const QStyleOption& option, const QWidget* widget) const {
     QImage picture = background;
     QPainter painter(&picture);
-    QProxyStyle::drawPrimitive(element, movedToOrigin(option).get(), &painter, widget);
+    // The option as if the panel stood at the origin, copied as what it is: style options are
+    // copied and destroyed by their own type, not through the base.
+    const auto atOrigin = [&](auto moved) {
+        moved.rect.moveTo(0, 0);
+        QProxyStyle::drawPrimitive(element, &moved, &painter, widget);
+    };
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
+        atOrigin(*frame);
+    } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
+        atOrigin(*button);
+    } else {
+        atOrigin(option);
+    }
+    painter.end();
     return picture;
 }
 
