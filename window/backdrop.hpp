@@ -24,9 +24,9 @@ struct PaintedCaption {
 };
 
 // What the form paints itself beneath its boxes and buttons: the background picture, the symbols
-// of the circuit drawings and every label's caption, in the order the layout stacks them. They
-// show nothing the user can act on, and as widgets they were 173 controls to create, show and
-// clip for a handful of pixels each.
+// of the circuit drawings and every label's caption, in the order the layout stacks them. None of
+// them takes input, so they need no widgets: as 173 child widgets each would be created, shown,
+// given an accessible interface and clipped against its neighbours for a handful of pixels.
 class Backdrop {
   public:
     Backdrop();
