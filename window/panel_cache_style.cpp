@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
+#include <cmath>
 #include <utility>
 
 namespace window {
@@ -66,9 +67,13 @@ bool PanelCacheStyle::caches(PrimitiveElement element, const QStyleOption* optio
                               qobject_cast<const QComboBox*>(widget->parentWidget()))) {
         return false;
     }
-    // A copied picture is exact only where it is put down pixel for pixel.
-    return painter->deviceTransform().type() <= QTransform::TxTranslate &&
-           painter->device()->devicePixelRatio() == 1.0;
+    // A copied picture is exact only where it is put down pixel for pixel, as it is.
+    const QTransform& transform = painter->deviceTransform();
+    return transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::round(transform.dx()) &&
+           transform.dy() == std::round(transform.dy()) &&
+           painter->device()->devicePixelRatio() == 1.0 && painter->opacity() == 1.0 &&
+           painter->compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 QImage PanelCacheStyle::drawnOver(const QImage& background, PrimitiveElement element,

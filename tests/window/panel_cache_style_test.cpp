@@ -77,8 +77,10 @@ class PanelCacheStyleTest : public QObject {
         new window::PanelCacheStyle(QStyleFactory::create(QStringLiteral("Fusion")))};
 
     static QImage draw(const QStyle& style, QStyle::PrimitiveElement element,
-                       const QStyleOption& option, QImage picture) {
+                       const QStyleOption& option, QImage picture, qreal opacity, QPointF shift) {
         QPainter painter(&picture);
+        painter.setOpacity(opacity);
+        painter.translate(shift);
         style.drawPrimitive(element, &option, &painter);
         return picture;
     }
@@ -87,34 +89,48 @@ class PanelCacheStyleTest : public QObject {
     void drawsWhatFusionDraws_data() {
         QTest::addColumn<QStyle::PrimitiveElement>("element");
         QTest::addColumn<Option>("option");
+        QTest::addColumn<qreal>("opacity");
+        QTest::addColumn<QPointF>("shift");
         const auto enabled = QStyle::State_Enabled;
-        QTest::newRow("box") << QStyle::PE_PanelLineEdit << lineEdit(enabled);
+        const auto box = QStyle::PE_PanelLineEdit;
+        const auto panel = QStyle::PE_PanelButtonCommand;
+        const QPointF none;
+        QTest::newRow("box") << box << lineEdit(enabled) << 1.0 << none;
         QTest::newRow("focused box")
-            << QStyle::PE_PanelLineEdit << lineEdit(enabled | QStyle::State_HasFocus);
+            << box << lineEdit(enabled | QStyle::State_HasFocus) << 1.0 << none;
         QTest::newRow("hovered box")
-            << QStyle::PE_PanelLineEdit << lineEdit(enabled | QStyle::State_MouseOver);
-        QTest::newRow("disabled box") << QStyle::PE_PanelLineEdit << lineEdit({});
-        QTest::newRow("button") << QStyle::PE_PanelButtonCommand
-                                << button(enabled | QStyle::State_Raised, {});
+            << box << lineEdit(enabled | QStyle::State_MouseOver) << 1.0 << none;
+        QTest::newRow("disabled box") << box << lineEdit({}) << 1.0 << none;
+        QTest::newRow("box, half-transparent painter") << box << lineEdit(enabled) << 0.5 << none;
+        QTest::newRow("box, half a pixel off the grid")
+            << box << lineEdit(enabled) << 1.0 << QPointF(0.5, 0);
+        QTest::newRow("button") << panel << button(enabled | QStyle::State_Raised, {}) << 1.0
+                                << none;
         QTest::newRow("pressed button")
-            << QStyle::PE_PanelButtonCommand << button(enabled | QStyle::State_Sunken, {});
+            << panel << button(enabled | QStyle::State_Sunken, {}) << 1.0 << none;
         QTest::newRow("focused default button")
-            << QStyle::PE_PanelButtonCommand
-            << button(enabled | QStyle::State_HasFocus, QStyleOptionButton::DefaultButton);
+            << panel << button(enabled | QStyle::State_HasFocus, QStyleOptionButton::DefaultButton)
+            << 1.0 << none;
+        QTest::newRow("button, half-transparent painter")
+            << panel << button(enabled | QStyle::State_Raised, {}) << 0.5 << none;
     }
 
     void drawsWhatFusionDraws() {
         QFETCH(QStyle::PrimitiveElement, element);
         QFETCH(Option, option);
+        QFETCH(qreal, opacity);
+        QFETCH(QPointF, shift);
         for (const QPalette& palette :
              {paletteWithBase(QColor(0xD8, 0xE4, 0xF8), Qt::white),
               paletteWithBase(Qt::white, Qt::white), paletteWithBase(Qt::black, Qt::gray)}) {
             for (const QImage& under : {plain(Qt::white), plain(QColor(0xF0, 0xF0, 0xF0)),
                                         plain(QColor(0x35, 0x35, 0x35)), striped()}) {
                 const std::unique_ptr<QStyleOption> panel = option(palette);
-                const QImage expected = draw(*fusion_, element, *panel, under);
-                QCOMPARE(draw(*cached_, element, *panel, under), expected); // drawn afresh
-                QCOMPARE(draw(*cached_, element, *panel, under), expected); // copied
+                const QImage expected = draw(*fusion_, element, *panel, under, opacity, shift);
+                QCOMPARE(draw(*cached_, element, *panel, under, opacity, shift),
+                         expected); // drawn afresh
+                QCOMPARE(draw(*cached_, element, *panel, under, opacity, shift),
+                         expected); // copied
             }
         }
     }
