@@ -1,3 +1,4 @@
+#include "window/application_setup.hpp"
 #include "window/form1.hpp"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Lets desktops match the window to its menu entry and icon, also where WM_CLASS is not used.
     QGuiApplication::setDesktopFileName(QStringLiteral("horomeru"));
+    window::prepareApplication(application);
     window::Form1 form;
     form.show();
     return QApplication::exec();

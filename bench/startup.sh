@@ -4,14 +4,15 @@
 #
 #   bench/startup.sh [RUNS] [BUILD-DIR]      defaults: 20 runs, build/release
 #
-# Each run execs the program through exec_stamp, which records the monotonic clock at exec, and
-# lets Qt stamp its own log lines with the same clock: the window is mapped when Qt reads the
-# X server's MapNotify (category qt.qpa.events), and first painted completely when the backing
-# store, after drawing every widget, is first flushed to the window (qt.widgets.painting). The CPU
-# time its threads used up to then comes from /proc (on a busy machine it varies less than the
-# wall-clock times); the program is then ended, and /usr/bin/time reports its peak resident memory.
-# Runs of the two programs alternate so that any drift of the machine hits both alike; one
-# unmeasured run of each warms the caches first. Medians are printed.
+# Each run execs the program through exec_stamp, which records the monotonic clock at exec, while
+# first_paint.py watches the display from outside, as a user would see it: the moment the window
+# is mapped, and the moment its pixels first change from the black of the unpainted window (Qt
+# puts its whole first frame on the screen at once). Nothing is asked of the program itself, so
+# the watching costs both programs alike. The CPU time its threads used up to then comes from
+# /proc (on a busy machine it varies less than the wall-clock times); the program is then ended,
+# and /usr/bin/time reports its peak resident memory. Runs of the two programs alternate so that
+# any drift of the machine hits both alike; one unmeasured run of each warms the caches first.
+# Medians are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ build=${2:-build/release}
 
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
-bash scripts/install-deps.sh "${build_packages[@]}" xvfb time
+bash scripts/install-deps.sh "${build_packages[@]}" xvfb time python3-xlib
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake --preset release -B "$build" >/dev/null
@@ -44,36 +45,42 @@ start_private_xvfb "$work" || exit 1
 
 mkdir -m 700 "$work/runtime"
 export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-export QT_LOGGING_RULES="qt.qpa.events=true;qt.widgets.painting=true"
-export QT_MESSAGE_PATTERN="%{time boot} %{message}"
+
+# lines FILE COUNT: waits up to 10 s for FILE to hold COUNT lines.
+lines() {
+    local waited
+    for ((waited = 0; waited < 1000; ++waited)); do
+        [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -ge "$2" ] && return 0
+        sleep 0.01
+    done
+    return 1
+}
 
 # measure PROGRAM: prints "<ms to mapped> <ms to first paint> <CPU ms> <peak RSS in KiB>".
 measure() {
-    local program=$1 log=$work/log stamp=$work/stamp rss=$work/rss
-    rm -f "$log" "$stamp" "$rss"
-    /usr/bin/time -f %M -o "$rss" "$stamper" "$stamp" "$program" 2>"$log" &
+    local program=$1 watch=$work/watch stamp=$work/stamp rss=$work/rss
+    rm -f "$watch" "$stamp" "$rss"
+    /usr/bin/python3 bench/first_paint.py >"$watch" &
+    local watcher=$!
+    lines "$watch" 1 || { echo "startup.sh: the watcher did not start" >&2; exit 1; }
+    /usr/bin/time -f %M -o "$rss" "$stamper" "$stamp" "$program" 2>/dev/null &
     local timer=$!
-    local waited=0
-    until grep -q '^ *[0-9.]* Flushing QRegion' "$log" 2>/dev/null; do
-        if ! kill -0 "$timer" 2>/dev/null || [ "$waited" -ge 1000 ]; then
-            echo "startup.sh: $program never painted its window; its log:" >&2
-            cat "$log" >&2
-            exit 1
-        fi
-        sleep 0.01
-        waited=$((waited + 1))
-    done
-    local pid start
+    if ! lines "$watch" 2; then
+        echo "startup.sh: $program never painted its window" >&2
+        exit 1
+    fi
+    local pid start mapped shown
     read -r pid start <"$stamp"
+    read -r mapped shown < <(tail -n 1 "$watch")
     # CPU time of all its threads so far, in ns: the program idles once it has painted.
     local cpu
     cpu=$(cat /proc/"$pid"/task/*/schedstat | awk '{ ns += $1 } END { print ns }')
     kill -TERM "$pid"
-    wait "$timer" || true
-    awk -v start="$start" -v cpu="$cpu" -v rss="$(tail -n 1 "$rss")" '
-        !mapped && /XCB_MAP_NOTIFY/ { mapped = ($1 - start) * 1000 }
-        !painted && /^ *[0-9.]+ Flushing QRegion/ { painted = ($1 - start) * 1000 }
-        END { printf "%.0f %.0f %.1f %d\n", mapped, painted, cpu / 1e6, rss }' "$log"
+    wait "$timer" "$watcher" || true
+    awk -v start="$start" -v mapped="$mapped" -v shown="$shown" -v cpu="$cpu" \
+        -v rss="$(tail -n 1 "$rss")" 'BEGIN {
+            printf "%.1f %.1f %.1f %d\n", (mapped - start) * 1000, (shown - start) * 1000,
+                cpu / 1e6, rss }'
 }
 
 median() {
@@ -108,9 +115,11 @@ printf 'Start-up on Xvfb, median of %d interleaved runs (%s), load average %s\n\
         if ($1 == 4) { c /= 1024; f /= 1024 }
         printf "%-26s %11.1f %11.1f %+11.1f %8.2fx\n", name[$1], c, f, c - f, c / f
         if ($1 == 2) paint = c / f
+        if ($1 == 3) cpu = c / f
         if ($1 == 4) memory = c - f
     }
     END {
-        printf "\nfirst paint: %.3fx the floor (aim: at most 1.25x): %s\n", paint, paint <= 1.25 ? "met" : "MISSED"
-        printf "memory: %+.1f MiB over the floor (aim: at most 10 MiB): %s\n", memory, memory <= 10 ? "met" : "MISSED"
+        printf "\nfirst paint: %.3fx the floor (aim: at most 1.10x): %s\n", paint, paint <= 1.10 ? "met" : "MISSED"
+        printf "CPU to paint: %.3fx the floor (aim: at most 1.10x): %s\n", cpu, cpu <= 1.10 ? "met" : "MISSED"
+        printf "memory: %+.1f MiB over the floor (aim: at most 5 MiB): %s\n", memory, memory <= 5 ? "met" : "MISSED"
     }'

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Takes a picture of the window as a user sees it after computing every order at 100 MHz / 50 ohm:
-# the real program on a real X server (Xvfb, Qt's xcb platform, the installed fonts), typed into
-# and clicked with xdotool, captured with ImageMagick.
+# Takes a picture of the window as a user sees it after computing every order (at 100 MHz / 50 ohm
+# unless told otherwise): the real program on a real X server (Xvfb, Qt's xcb platform, the
+# installed fonts), typed into and clicked with xdotool, captured with ImageMagick.
 #
-#   scripts/screenshot.sh [PRESET]      default: dev; writes build/PRESET/form1.png
+#   scripts/screenshot.sh [PRESET [MHZ OHM]]      default: dev 100 50; writes build/PRESET/form1.png
 #
 # Also writes form1-start.png, the window as it first appears, and response.png and
 # response-dark.png: the response window of order 5, π form, at 7.1 MHz / 50 ohm with operating
 # frequency 7.1 MHz, 100 W and E12 capacitors, opened from the order's context menu, once in the
 # default colours and once under a dark KDE colour scheme.
+#
+# The environment reaches the program, so a desktop scheme can be tried, e.g. a dark one (needs
+# qt6-gtk-platformtheme):
+#   QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark scripts/screenshot.sh dev 1.8 50
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset=${1:-dev}
+frequency=${2:-100}
+resistance=${3:-50}
 build=build/$preset
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
@@ -70,9 +76,9 @@ click() {
 }
 
 click 1080 1320 1335 375 # Text1
-xdotool type --delay 30 100
+xdotool type --delay 30 "$frequency"
 click 1080 2520 1335 375 # Text2
-xdotool type --delay 30 50
+xdotool type --delay 30 "$resistance"
 click 3480 720 1095 255   # Command2
 click 6480 720 1215 255   # Command3
 click 9840 1080 1095 255  # Command4

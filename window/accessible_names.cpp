@@ -1,11 +1,14 @@
 #include "window/accessible_names.hpp"
 
+#include "window/element_units.hpp"
+#include "window/form1.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -13,14 +16,6 @@
 
 namespace window {
 namespace {
-
-QWidget& control(QWidget& form, std::string_view name) {
-    auto* widget = form.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        throw std::out_of_range("Form1 has no control named " + std::string(name));
-    }
-    return *widget;
-}
 
 QString inputPanelCaption(std::string_view name) {
     for (const ControlSpec& spec : inputPanelControls()) {
@@ -52,10 +47,6 @@ QString formName(calc::LadderForm form) {
 QString quantity(calc::ElementKind kind) {
     return kind == calc::ElementKind::Inductor ? QStringLiteral("インダクタンス")
                                                : QStringLiteral("キャパシタンス");
-}
-
-QString unit(calc::ElementKind kind) {
-    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
 }
 
 // Spoken units: "µH" and "pF" are read letter by letter by most Japanese voices.
@@ -114,37 +105,53 @@ QString computeButtonDescription(const calc::ResultPlan& plan) {
 QString resultBoxAccessibleName(int order, const calc::ResultSlot& slot) {
     return QStringLiteral("%1次 %2 %3 %4 (%5)")
         .arg(order)
-        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), unit(slot.kind));
+        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), elementUnit(slot.kind));
 }
 
-void nameControlsForScreenReaders(QWidget& form) {
+void nameControlsForScreenReaders(Form1& form) {
     const QString title = toQString(kApplicationTitle);
     form.setAccessibleName(title);
 
     for (const InputBox& input : kInputBoxes) {
-        QWidget& box = control(form, input.box);
+        QWidget& box = form.textBox(input.box);
         box.setAccessibleName(
             QStringLiteral("%1 (%2)").arg(inputPanelCaption(input.caption), toQString(input.unit)));
         box.setAccessibleDescription(inputPanelCaption(input.hints[0]) +
                                      inputPanelCaption(input.hints[1]));
     }
 
-    QWidget& quit = control(form, kQuitButton);
+    QWidget& quit = form.button(kQuitButton);
     quit.setAccessibleName(inputPanelCaption(kQuitButton));
     quit.setAccessibleDescription(QStringLiteral("%1を終了します").arg(title));
 
     for (const ComputeButton& button : computeButtons()) {
-        QWidget& widget = control(form, button.control.name);
+        QWidget& widget = form.button(button.control.name);
         widget.setAccessibleName(toQString(button.control.caption));
         widget.setAccessibleDescription(computeButtonDescription(calc::planFor(button.order)));
     }
 
     for (const calc::ResultPlan& plan : calc::allPlans()) {
         for (const calc::ResultSlot& slot : plan.resultSlots) {
-            QWidget& box = control(form, slot.box);
+            QWidget& box = form.textBox(slot.box);
             box.setAccessibleName(resultBoxAccessibleName(plan.order, slot));
             box.setAccessibleDescription(resultBoxDescription(plan.order, slot));
         }
+    }
+}
+
+ScreenReaderNaming::ScreenReaderNaming(Form1& form) : form_(form) {
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+}
+
+ScreenReaderNaming::~ScreenReaderNaming() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void ScreenReaderNaming::accessibilityActiveChanged(bool active) {
+    if (active && !named_) {
+        nameControlsForScreenReaders(form_);
+        named_ = true;
     }
 }
 

@@ -16,11 +16,18 @@ struct TwipsRect {
 // The numbered user-interface colours the layout refers to; system_colours.cpp gives their values.
 enum class SystemColour {
     WindowBackground = 5,
+    WindowText = 8,
     ActiveBorder = 10,
     HighlightText = 14,
     ButtonFace = 15,
+    ButtonText = 18,
     InactiveCaptionText = 19,
 };
+
+// Text is drawn in fixed colours too, not the desktop's: the backgrounds above are fixed, so a
+// dark desktop scheme would otherwise put light text on them.
+inline constexpr SystemColour kTextBoxText = SystemColour::WindowText;
+inline constexpr SystemColour kLabelText = SystemColour::ButtonText;
 
 // A control's font: the window's default font, or the named Japanese face at a point size.
 struct FontSpec {
@@ -28,6 +35,7 @@ struct FontSpec {
     bool bold;
 
     constexpr bool isWindowDefault() const { return points == 0; }
+    constexpr bool operator==(const FontSpec&) const = default;
 };
 
 inline constexpr FontSpec kWindowFont{0, false};

@@ -1,5 +1,6 @@
 #include "window/drawings.hpp"
 
+#include <QImageReader>
 #include <array>
 
 namespace window {
@@ -222,6 +223,14 @@ TwipsRect symbolRect(const SymbolSpec& spec) {
 QString symbolResource(Symbol symbol) {
     return symbol == Capacitor ? QStringLiteral(":/symbols/capacitor.bmp")
                                : QStringLiteral(":/symbols/inductor.bmp");
+}
+
+QImage symbolBitmap(Symbol symbol) {
+    // Read as the BMPs they are: left to guess the format, Qt's reader first loads every image
+    // plug-in to ask whether it knows the contents.
+    QImageReader reader(symbolResource(symbol), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace window

@@ -2,6 +2,7 @@
 
 #include "window/control_model.hpp"
 
+#include <QImage>
 #include <QString>
 #include <span>
 
@@ -18,5 +19,8 @@ TwipsRect symbolRect(const SymbolSpec& spec);
 
 // The Qt resource path of the symbol's bitmap.
 QString symbolResource(Symbol symbol);
+
+// The symbol's bitmap, black on white; a null image if it cannot be read.
+QImage symbolBitmap(Symbol symbol);
 
 } // namespace window

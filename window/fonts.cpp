@@ -23,15 +23,17 @@ const QStringList kStandIns = {
 constexpr double kWindowDefaultPoints = 8.25;
 constexpr double kMessagePoints = 9;
 
-// Resolved once: asking fontconfig for a missing family makes it substitute and sort fallbacks
-// for every size and weight, which was the largest part of the window's start-up.
+// Resolved once, against one list of the installed families: asking fontconfig about each
+// candidate by name (QFontDatabase::hasFamily) has it substitute aliases for every one, and a
+// missing family makes it substitute and sort fallbacks for every size and weight.
 const QString& installedFace() {
     static const QString family = [] {
-        if (QFontDatabase::hasFamily(kNamedFace)) {
+        const QStringList installed = QFontDatabase::families();
+        if (installed.contains(kNamedFace)) {
             return kNamedFace;
         }
         for (const QString& standIn : kStandIns) {
-            if (QFontDatabase::hasFamily(standIn)) {
+            if (installed.contains(standIn)) {
                 return standIn;
             }
         }

@@ -2,185 +2,194 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "window/accessible_form.hpp"
 #include "window/accessible_names.hpp"
-#include "window/drawings.hpp"
+#include "window/controls.hpp"
+#include "window/element_units.hpp"
 #include "window/fonts.hpp"
-#include "window/input_panel.hpp"
 #include "window/order_menus.hpp"
-#include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
-#include "window/symbol_image.hpp"
 #include "window/system_colours.hpp"
 #include "window/twips.hpp"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace window {
 namespace {
 
-template <typename Visit> void forEachControl(Visit visit) {
-    for (const ControlSpec& spec : inputPanelControls()) {
-        visit(spec);
+std::optional<calc::ElementKind> resultKind(std::string_view box) {
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
+            if (slot.box == box) {
+                return slot.kind;
+            }
+        }
     }
-    for (const ComputeButton& button : computeButtons()) {
-        visit(button.control);
-    }
-    for (const ControlSpec& spec : resultBoxes()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : unitCaptions()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : multiplicityMarkers()) {
-        visit(spec);
-    }
-    for (const ControlSpec& spec : drawingLabels()) {
-        visit(spec);
-    }
+    return std::nullopt;
+}
+
+// The form's own font is the one of most of its controls, the result boxes, so that they inherit
+// it instead of each being given it.
+FontSpec formFont() {
+    return resultBoxes().front().font;
 }
 
 void place(QWidget& widget, const ControlSpec& spec) {
     widget.setObjectName(toQString(spec.name));
     widget.setGeometry(toPixels(spec.rect));
-    if (!spec.font.isWindowDefault()) {
+    if (spec.font != formFont()) {
         widget.setFont(controlFont(spec.font));
     }
 }
 
-// A palette that sets one role and leaves the rest to be inherited from the parent.
-QPalette paletteWith(QPalette::ColorRole role, SystemColour colour) {
+// A palette that sets a background role and the text drawn on it, and leaves the rest to be
+// inherited from the parent.
+QPalette paletteWith(QPalette::ColorRole background, SystemColour backgroundColour,
+                     QPalette::ColorRole text, SystemColour textColour) {
     QPalette palette;
-    palette.setColor(role, systemColour(colour));
+    palette.setColor(background, systemColour(backgroundColour));
+    palette.setColor(text, systemColour(textColour));
     return palette;
 }
 
-void createLabel(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(toQString(spec.caption), parent);
-    place(*label, spec);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    // Opaque: every caption sits on its own patch over the white window.
-    label->setAutoFillBackground(true);
-    label->setPalette(
-        paletteWith(QPalette::Window, spec.background.value_or(SystemColour::ButtonFace)));
+SystemColour textBoxBackground(const ControlSpec& spec) {
+    return spec.background.value_or(SystemColour::WindowBackground);
+}
+
+// The form carries the colours of most of its boxes, the result boxes, so that only the others
+// need a palette of their own.
+SystemColour formBoxBackground() {
+    return textBoxBackground(resultBoxes().front());
 }
 
 QLineEdit* createTextBox(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     place(*box, spec);
-    box->setPalette(
-        paletteWith(QPalette::Base, spec.background.value_or(SystemColour::WindowBackground)));
+    if (textBoxBackground(spec) != formBoxBackground()) {
+        box->setPalette(
+            paletteWith(QPalette::Base, textBoxBackground(spec), QPalette::Text, kTextBoxText));
+    }
     return box;
 }
 
-void createButton(const ControlSpec& spec, QWidget* parent) {
+QPushButton* createButton(const ControlSpec& spec, QWidget* parent) {
     auto* button = new QPushButton(toQString(spec.caption), parent);
     place(*button, spec);
     // The window has no default button: Enter in a box must not compute or quit.
     button->setAutoDefault(false);
     button->setDefault(false);
+    return button;
 }
 
-// Symbols overlap each other by a few pixels where their leads meet; white is left transparent
-// so that no symbol hides a line of its neighbour.
-QPixmap symbolPicture(Symbol symbol) {
-    QPixmap picture(symbolResource(symbol));
-    if (!picture.isNull()) {
-        picture.setMask(picture.createMaskFromColor(Qt::white));
+// A result box's whole text with its unit, e.g. "1966.4 pF", for a text too wide for its box.
+QString resultToolTip(const QString& text, std::string_view box) {
+    const std::optional<calc::ElementKind> kind = resultKind(box);
+    if (text.isEmpty() || !kind) {
+        return {};
     }
-    return picture;
+    return text + QLatin1Char(' ') + elementUnit(*kind);
 }
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), background_(symbolResource(Symbol::Capacitor)) {
+Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(toQString(kFormName));
     setWindowTitle(toQString(kFormCaption));
-    setFont(windowDefaultFont());
-    setPalette(paletteWith(QPalette::Window, kFormBackground));
+    setFont(controlFont(formFont()));
+    QPalette colours =
+        paletteWith(QPalette::Base, formBoxBackground(), QPalette::Text, kTextBoxText);
+    colours.setColor(QPalette::Window, systemColour(kFormBackground));
+    setPalette(colours);
     setAutoFillBackground(true);
     resize(toPixels(kClientArea).size());
 
-    // Creation order is stacking order: symbols at the bottom, their captions over them, and
-    // the boxes and buttons on top.
-    createSymbols();
+    // Screen readers find the captions the form paints among its children.
+    installAccessibleForm();
+    // The boxes and buttons lie over the symbols and captions the form paints itself.
     createControls();
     connectButtons();
-    applyTabOrder();
-    nameControlsForScreenReaders(*this);
+    naming_ = std::make_unique<ScreenReaderNaming>(*this);
     new OrderMenus(*this);
     textBox(kFirstFocus).setFocus();
 }
 
-void Form1::createSymbols() {
-    const QPixmap capacitor = symbolPicture(Symbol::Capacitor);
-    const QPixmap inductor = symbolPicture(Symbol::Inductor);
-    for (const SymbolSpec& spec : drawingSymbols()) {
-        auto* image =
-            new SymbolImage(spec.symbol == Symbol::Capacitor ? capacitor : inductor, this);
-        image->setObjectName(toQString(spec.name));
-        image->setGeometry(toPixels(symbolRect(spec)));
+void Form1::createControls() {
+    // Boxes and buttons are created in keyboard order: Qt's focus chain is the order of creation,
+    // and reordering it afterwards walks the chain for every control.
+    std::unordered_map<std::string_view, const ControlSpec*> focusable;
+    forEachControl([&focusable](const ControlSpec& spec) {
+        if (spec.kind != ControlKind::Label) {
+            focusable.emplace(spec.name, &spec);
+        }
+    });
+    for (const TabRun& run : tabOrder()) {
+        for (int number = run.first; number <= run.last; ++number) {
+            const auto found = focusable.find(std::string(run.prefix) + std::to_string(number));
+            if (found != focusable.end()) {
+                createFocusable(*found->second);
+                focusable.erase(found);
+            }
+        }
     }
+    // A control the keyboard order leaves out still exists, after the others.
+    forEachControl([this, &focusable](const ControlSpec& spec) {
+        if (focusable.contains(spec.name)) {
+            createFocusable(spec);
+        }
+    });
 }
 
-void Form1::createControls() {
-    forEachControl([this](const ControlSpec& spec) {
-        if (spec.kind == ControlKind::Label) {
-            createLabel(spec, this);
+void Form1::createFocusable(const ControlSpec& spec) {
+    if (spec.kind == ControlKind::TextBox) {
+        QLineEdit* box = createTextBox(spec, this);
+        textBoxes_.emplace(spec.name, box);
+        if (resultKind(spec.name)) {
+            // The tooltip keeps telling what the box holds, also after the user typed in it.
+            connect(box, &QLineEdit::textEdited, box,
+                    [box, name = spec.name] { box->setToolTip(resultToolTip(box->text(), name)); });
         }
-    });
-    forEachControl([this](const ControlSpec& spec) {
-        if (spec.kind == ControlKind::TextBox) {
-            textBoxes_.insert(toQString(spec.name), createTextBox(spec, this));
-        } else if (spec.kind == ControlKind::Button) {
-            createButton(spec, this);
-        }
-    });
+    } else {
+        buttons_.emplace(spec.name, createButton(spec, this));
+    }
 }
 
 void Form1::connectButtons() {
-    auto* quit = findChild<QPushButton*>(toQString(kQuitButton), Qt::FindDirectChildrenOnly);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    for (const ComputeButton& button : computeButtons()) {
-        auto* widget =
-            findChild<QPushButton*>(toQString(button.control.name), Qt::FindDirectChildrenOnly);
-        connect(widget, &QPushButton::clicked, this, [this, order = button.order] {
-            if (const auto inputs = calc::CalculationRun(calc::planFor(order), *this)) {
-                Q_EMIT designAccepted(order, *inputs);
-            }
-        });
-    }
-}
-
-void Form1::applyTabOrder() {
-    QWidget* previous = nullptr;
-    for (const TabRun& run : tabOrder()) {
-        for (int number = run.first; number <= run.last; ++number) {
-            const QString name = toQString(run.prefix) + QString::number(number);
-            auto* widget = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-            if (previous != nullptr) {
-                setTabOrder(previous, widget);
-            }
-            previous = widget;
-        }
+    connect(&button(kQuitButton), &QPushButton::clicked, this, &QWidget::close);
+    for (const ComputeButton& compute : computeButtons()) {
+        connect(&button(compute.control.name), &QPushButton::clicked, this,
+                [this, order = compute.order] {
+                    if (const auto inputs = calc::CalculationRun(calc::planFor(order), *this)) {
+                        Q_EMIT designAccepted(order, *inputs);
+                    }
+                });
     }
 }
 
 QLineEdit& Form1::textBox(std::string_view name) const {
-    const auto found = textBoxes_.constFind(toQString(name));
-    if (found == textBoxes_.constEnd()) {
+    const auto found = textBoxes_.find(name);
+    if (found == textBoxes_.end()) {
         throw std::out_of_range("Form1 has no text box named " + std::string(name));
     }
-    return **found;
+    return *found->second;
+}
+
+QPushButton& Form1::button(std::string_view name) const {
+    const auto found = buttons_.find(name);
+    if (found == buttons_.end()) {
+        throw std::out_of_range("Form1 has no button named " + std::string(name));
+    }
+    return *found->second;
 }
 
 std::string Form1::readText(std::string_view box) {
@@ -188,7 +197,12 @@ std::string Form1::readText(std::string_view box) {
 }
 
 void Form1::writeText(std::string_view box, std::string_view text) {
-    textBox(box).setText(toQString(text));
+    QLineEdit& edit = textBox(box);
+    edit.setText(toQString(text));
+    // setText leaves the caret at the end, which scrolls a number wider than its box so far that
+    // its leading digits are cut off; shown from its start, its magnitude stays in view.
+    edit.setCursorPosition(0);
+    edit.setToolTip(resultToolTip(edit.text(), box));
 }
 
 void Form1::showWarning(std::string_view text) {
@@ -198,10 +212,9 @@ void Form1::showWarning(std::string_view text) {
     box.exec();
 }
 
-void Form1::paintEvent(QPaintEvent* /*event*/) {
-    // The window's background picture: drawn once, unscaled, at the top-left corner.
+void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    backdrop_.paint(painter, event->rect());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -2,21 +2,26 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/window_operations.hpp"
+#include "window/accessible_names.hpp"
+#include "window/backdrop.hpp"
+#include "window/control_model.hpp"
 
-#include <QHash>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QLineEdit;
+class QPushButton;
 
 namespace window {
 
-// The calculator's one window: every control of the layout tables, created at once, and the
-// window operations a calculation run uses. Closing it (or clicking Command1) ends the program
-// with exit status 0.
+// The calculator's one window: the boxes and buttons of the layout tables as widgets over the
+// symbols and captions it paints itself, and the window operations a calculation run uses. Closing
+// it (or clicking Command1) ends the program with exit status 0.
 class Form1 final : public QWidget, public calc::WindowOperations {
     Q_OBJECT
 
@@ -28,6 +33,14 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     // Opens a warning box modal to the window and returns when the user has closed it.
     void showWarning(std::string_view text) override;
 
+    // The box or button of that name, e.g. "Text43" or "Command8"; throws std::out_of_range for
+    // a name the window does not have.
+    QLineEdit& textBox(std::string_view name) const;
+    QPushButton& button(std::string_view name) const;
+
+    // The labels' captions, which the form paints beneath its controls.
+    std::span<const PaintedCaption> paintedCaptions() const { return backdrop_.captions(); }
+
   Q_SIGNALS:
     // An order's run accepted the inputs and wrote its results.
     void designAccepted(int order, calc::DesignInputs inputs);
@@ -37,14 +50,15 @@ class Form1 final : public QWidget, public calc::WindowOperations {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void createSymbols();
     void createControls();
+    void createFocusable(const ControlSpec& spec);
     void connectButtons();
-    void applyTabOrder();
-    QLineEdit& textBox(std::string_view name) const;
 
-    QPixmap background_;
-    QHash<QString, QLineEdit*> textBoxes_;
+    Backdrop backdrop_;
+    std::unique_ptr<ScreenReaderNaming> naming_;
+    // Filled while building: looking controls up by object name walks every child.
+    std::unordered_map<std::string_view, QLineEdit*> textBoxes_;
+    std::unordered_map<std::string_view, QPushButton*> buttons_;
 };
 
 } // namespace window

@@ -5,7 +5,6 @@
 #include "window/ladder_names.hpp"
 #include "window/order_clipboard.hpp"
 #include "window/order_panels.hpp"
-#include "window/qt_text.hpp"
 #include "window/response_plugin.hpp"
 #include "window/response_window_factory.hpp"
 
@@ -18,8 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <exception>
-#include <stdexcept>
-#include <string>
 
 namespace window {
 namespace {
@@ -61,24 +58,21 @@ OrderMenus::~OrderMenus() {
 }
 
 void OrderMenus::watchControls() {
-    auto watch = [this](const std::string_view name, int order) {
-        auto* control = form_.findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
-        if (control == nullptr) {
-            throw std::out_of_range("Form1 has no control named " + std::string(name));
-        }
-        orderOfControl_.insert(control, order);
-        control->setContextMenuPolicy(Qt::CustomContextMenu);
-        control->installEventFilter(this);
-        connect(control, &QWidget::customContextMenuRequested, this,
-                [this, control](const QPoint& at) { showMenu(*control, at); });
-        return control;
+    auto watch = [this](QWidget& control, int order) {
+        orderOfControl_.insert(&control, order);
+        control.setContextMenuPolicy(Qt::CustomContextMenu);
+        control.installEventFilter(this);
+        connect(&control, &QWidget::customContextMenuRequested, this,
+                [this, &control](const QPoint& at) { showMenu(control, at); });
     };
     for (const ComputeButton& button : computeButtons()) {
-        watch(button.control.name, button.order)->setToolTip(kComputeButtonTip);
+        QPushButton& widget = form_.button(button.control.name);
+        widget.setToolTip(kComputeButtonTip);
+        watch(widget, button.order);
     }
     for (const calc::ResultPlan& plan : calc::allPlans()) {
         for (const calc::ResultSlot& slot : plan.resultSlots) {
-            watch(slot.box, plan.order);
+            watch(form_.textBox(slot.box), plan.order);
         }
     }
 }

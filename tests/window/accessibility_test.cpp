@@ -2,11 +2,11 @@
 // controls of the built window, checked against the result plans and the visible captions.
 #include "calc/result_plan.hpp"
 #include "form_fixture.hpp"
-#include "window/symbol_image.hpp"
+#include "window/controls.hpp"
+#include "window/twips.hpp"
 
 #include <QAccessible>
 #include <QHash>
-#include <QLabel>
 #include <QtTest>
 
 using namespace window_test;
@@ -21,6 +21,20 @@ QString accessibleText(QWidget* widget, QAccessible::Text kind) {
 
 QString nameOf(QWidget* widget) {
     return accessibleText(widget, QAccessible::Name);
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QList<window::ControlSpec> labelsInStackingOrder() {
+    QList<window::ControlSpec> labels;
+    window::forEachControl([&labels](const window::ControlSpec& spec) {
+        if (spec.kind == window::ControlKind::Label) {
+            labels << spec;
+        }
+    });
+    return labels;
 }
 
 bool hasJapanese(const QString& text) {
@@ -50,8 +64,29 @@ class AccessibilityTest : public QObject, private FormFixture {
     }
 
   private Q_SLOTS:
-    void init() { showForm(); }
-    void cleanup() { closeFormAndCheckNothingLeftOpen(); }
+    void initTestCase() { prepareApplication(); }
+    // As when a screen reader starts: the window names its controls once one is active.
+    void init() {
+        showForm();
+        QAccessible::setActive(true);
+    }
+
+    void cleanup() {
+        QAccessible::setActive(false);
+        closeFormAndCheckNothingLeftOpen();
+    }
+
+    // Until then the names are not made: most users never need them.
+    void namesWaitForAScreenReader() {
+        QAccessible::setActive(false);
+        window::Form1 another;
+        QVERIFY(textBox(another, "Text43")->accessibleName().isEmpty());
+
+        QAccessible::setActive(true);
+
+        QCOMPARE(textBox(another, "Text43")->accessibleName(),
+                 QStringLiteral("8次 T形 C2 キャパシタンス (pF)"));
+    }
 
     void everyFocusableControlHasAJapaneseName() {
         const QList<QWidget*> controls = focusableControls();
@@ -157,16 +192,61 @@ class AccessibilityTest : public QObject, private FormFixture {
         }
     }
 
-    // The names live in accessibility properties only: labels and pictures keep their own.
-    void labelsAndPicturesAreLeftAlone() {
-        for (const QLabel* label : form().findChildren<QLabel*>()) {
-            QVERIFY2(label->accessibleName().isEmpty() && label->accessibleDescription().isEmpty(),
-                     qPrintable(label->objectName()));
+    // The captions the form paints reach a screen reader as the label controls did: static
+    // texts among the form's children, in stacking order before the boxes and buttons, each with
+    // its text and its place on the screen.
+    void captionsAreStaticTextsOfTheForm() {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&form());
+        QVERIFY(face != nullptr);
+        QStringList texts;
+        QList<QRect> rects;
+        int controls = 0;
+        for (int index = 0; index < face->childCount(); ++index) {
+            QAccessibleInterface* child = face->child(index);
+            QVERIFY(child != nullptr && child->isValid());
+            QCOMPARE(face->indexOfChild(child), index);
+            QVERIFY(child->parent() == face);
+            if (child->role() == QAccessible::StaticText) {
+                QVERIFY2(controls == 0, "a caption comes after a control");
+                texts << child->text(QAccessible::Name);
+                rects << child->rect();
+            } else {
+                ++controls;
+            }
         }
-        for (const window::SymbolImage* image : form().findChildren<window::SymbolImage*>()) {
-            QVERIFY2(image->accessibleName().isEmpty() && image->accessibleDescription().isEmpty(),
-                     qPrintable(image->objectName()));
+        QCOMPARE(controls, 62 + 9);
+
+        QStringList expectedTexts;
+        QList<QRect> expectedRects;
+        for (const window::ControlSpec& spec : labelsInStackingOrder()) {
+            expectedTexts << toQString(spec.caption);
+            const QRect rect = window::toPixels(spec.rect);
+            expectedRects << QRect(form().mapToGlobal(rect.topLeft()), rect.size());
         }
+        QCOMPARE(texts, expectedTexts);
+        QCOMPARE(rects, expectedRects);
+    }
+
+    // A screen reader's pointer finds a box over a caption, and a caption where nothing covers it.
+    void pointingFindsWhatLiesOnTop() {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&form());
+        QRect title;
+        for (const window::ControlSpec& spec : labelsInStackingOrder()) {
+            if (spec.name == "Label1") {
+                title = window::toPixels(spec.rect);
+            }
+        }
+        const QPoint onTitle = form().mapToGlobal(title.topLeft() + QPoint(2, 2));
+        QAccessibleInterface* found = face->childAt(onTitle.x(), onTitle.y());
+        QVERIFY(found != nullptr);
+        QCOMPARE(found->role(), QAccessible::StaticText);
+        QCOMPARE(found->text(QAccessible::Name), QStringLiteral("ホロメル"));
+
+        QLineEdit* box = textBox(form(), "Text43");
+        const QPoint onBox = box->mapToGlobal(box->rect().center());
+        found = face->childAt(onBox.x(), onBox.y());
+        QVERIFY(found != nullptr);
+        QCOMPARE(found->object(), box);
     }
 };
 

@@ -1,11 +1,15 @@
 // The window used as a person uses it: typing, clicking, Tab, Enter, the warnings and quitting.
 #include "calc/calculation_run.hpp"
+#include "calc/result_plan.hpp"
 #include "form_fixture.hpp"
+#include "window/qt_text.hpp"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QMap>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <string_view>
@@ -13,6 +17,7 @@
 #include <vector>
 
 using namespace window_test;
+using window::toQString;
 
 namespace {
 
@@ -159,6 +164,7 @@ class BehaviourTest : public QObject, private FormFixture {
     }
 
   private Q_SLOTS:
+    void initTestCase() { prepareApplication(); }
     void init() {
         showForm();
         if (QTest::currentTestFailed()) {
@@ -253,6 +259,93 @@ class BehaviourTest : public QObject, private FormFixture {
         QCOMPARE(textBox(form(), "Text3")->text(), QStringLiteral("mine"));
         click("Command2");
         QCOMPARE(textBox(form(), "Text3")->text(), calculatedTexts(2, "100", "50").value("Text3"));
+    }
+
+    // At 1.8 MHz most capacitances are wider than their boxes (order 8's Text43 holds 1966.4): a
+    // box scrolled to the end of such a number would hide its leading digit. Every box must show
+    // its text from the first character and keep the whole of it, with its unit, as its tooltip.
+    void resultsShowTheirLeadingDigits_data() {
+        QTest::addColumn<int>("order");
+        for (const calc::ResultPlan& plan : calc::allPlans()) {
+            QTest::addRow("order %d", plan.order) << plan.order;
+        }
+    }
+
+    void resultsShowTheirLeadingDigits() {
+        QFETCH(int, order);
+        typeInputs("1.8", "50");
+
+        click(QStringLiteral("Command%1").arg(order));
+
+        int wider = 0;
+        for (const calc::ResultSlot& slot : calc::planFor(order).resultSlots) {
+            QLineEdit* box = textBox(form(), toQString(slot.box));
+            box->grab(); // lays the text out as it is painted
+            const QString text = box->text();
+            const QString what = box->objectName() + " " + text;
+            QVERIFY2(!text.isEmpty(), qPrintable(what));
+            QVERIFY2(box->cursorPosition() == 0, qPrintable(what));
+            QVERIFY2(box->cursorPositionAt(QPoint(0, box->height() / 2)) == 0,
+                     qPrintable(what + " does not start at the left edge"));
+            const QString unit = slot.kind == calc::ElementKind::Inductor ? QStringLiteral("µH")
+                                                                          : QStringLiteral("pF");
+            QCOMPARE(box->toolTip(), text + " " + unit);
+            wider += QFontMetrics(box->font()).horizontalAdvance(text) > box->width() ? 1 : 0;
+        }
+        if (order == 8) {
+            QCOMPARE(textBox(form(), "Text43")->toolTip(), QStringLiteral("1966.4 pF"));
+            QVERIFY2(wider >= 3, "1.8 MHz no longer overflows order 8's capacitance boxes");
+        }
+    }
+
+    // The caret at the start after a write must not get in the way of typing.
+    void typingIntoAResultBoxStillWorks() {
+        typeInputs("1.8", "50");
+        click("Command8");
+        QLineEdit* box = textBox(form(), "Text43");
+        box->setFocus();
+
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "5");
+
+        QCOMPARE(box->text(), QStringLiteral("1966.5"));
+        QCOMPARE(box->cursorPosition(), 6);
+        QCOMPARE(box->toolTip(), QStringLiteral("1966.5 pF"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->toolTip(), QString());
+    }
+
+    // Qt's own texts follow the rest of the window into Japanese, whatever the locale.
+    void editMenuOfABoxIsJapanese() {
+        QLineEdit* box = textBox(form(), "Text43");
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                     box->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(box, &rightClick);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                // "元に戻す(&U)\tCtrl+Z": the entry without its mnemonic and shortcut.
+                entries << action->text().section(QLatin1Char('\t'), 0, 0).section('(', 0, 0);
+            }
+        }
+        const bool japaneseFace = QFontDatabase::writingSystems(QFontInfo(menu->font()).family())
+                                      .contains(QFontDatabase::Japanese);
+        menu->close();
+        QVERIFY2(japaneseFace, "the menu is not set in a Japanese face");
+        // Qt's standard entries come first; the order's own entries follow them.
+        const QStringList standard{"元に戻す", "やり直す", "切り取り",    "コピー",
+                                   "貼り付け", "削除",     "すべてを選択"};
+        QCOMPARE(entries.first(standard.size()), standard);
+    }
+
+    void programStartsWithoutQtsTranslation() {
+        const QTemporaryDir empty;
+        QVERIFY(!window::installQtJapanese(*QCoreApplication::instance(), empty.path()));
     }
 
     void rejectedInputWarnsTwiceAndChangesNothing_data() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/application_setup.hpp"
 #include "window/form1.hpp"
 
 #include <QApplication>
@@ -40,6 +41,11 @@ inline QStringList resultBoxNames() {
 // A shown Form1 for each test, and the check that a test leaves no window or message box open.
 class FormFixture {
   protected:
+    // What the program's main sets up before it builds the window.
+    static void prepareApplication() {
+        window::prepareApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
     void showForm() {
         form_ = std::make_unique<window::Form1>();
         form_->show();

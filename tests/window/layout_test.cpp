@@ -1,15 +1,16 @@
 // What the built window looks like: which controls exist, where they stand, and how they are
 // drawn. Checks that hold whatever the layout tables say, so a wrong entry in them shows here.
+// Boxes and buttons are widgets; the labels' captions and the symbols are painted by the form,
+// so they are checked through what it paints and in its pixels.
 #include "calc/result_plan.hpp"
 #include "form_fixture.hpp"
 #include "window/drawings.hpp"
-#include "window/symbol_image.hpp"
+#include "window/twips.hpp"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QLabel>
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
@@ -69,12 +70,34 @@ QSet<QString> boxesStandingForTwoElements() {
 // A marker is "beside" a box when it touches it or stands a few pixels off.
 constexpr int kBesideGap = 10;
 
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect symbolPixels(const window::SymbolSpec& spec) {
+    return window::toPixels(window::symbolRect(spec));
+}
+
 } // namespace
 
 class LayoutTest : public QObject, private FormFixture {
     Q_OBJECT
 
+    // The font a box or button is shown in, or a caption is painted in.
+    QFont fontOf(const QString& name) {
+        if (const auto* widget = form().findChild<QWidget*>(name)) {
+            return widget->font();
+        }
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            if (toQString(caption.name) == name) {
+                return caption.font;
+            }
+        }
+        qFatal("no control named %s", qPrintable(name));
+    }
+
   private Q_SLOTS:
+    void initTestCase() { prepareApplication(); }
     void init() { showForm(); }
     void cleanup() { closeFormAndCheckNothingLeftOpen(); }
 
@@ -90,14 +113,21 @@ class LayoutTest : public QObject, private FormFixture {
     void windowHasEveryControlOnce() {
         QCOMPARE(controls<QLineEdit>(form()).size(), 62);
         QCOMPARE(controls<QPushButton>(form()).size(), 9);
-        QCOMPARE(controls<QLabel>(form()).size(), 95);
-        QCOMPARE(controls<window::SymbolImage>(form()).size(), 78);
+        QCOMPARE(controls<QWidget>(form()).size(), 62 + 9);
+        QCOMPARE(form().paintedCaptions().size(), std::size_t{95});
+        QCOMPARE(window::drawingSymbols().size(), std::size_t{78});
 
         QStringList expected = numbered("Text", 1, 62) + numbered("Command", 1, 9) +
                                numbered("Label", 1, 95) + numbered("Image", 1, 80);
         expected.removeOne("Image2");
         expected.removeOne("Image76");
         QStringList actual = namesOf(controls<QWidget>(form()));
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            actual << toQString(caption.name);
+        }
+        for (const window::SymbolSpec& spec : window::drawingSymbols()) {
+            actual << toQString(spec.name);
+        }
         expected.sort();
         actual.sort();
         QCOMPARE(actual, expected);
@@ -108,6 +138,16 @@ class LayoutTest : public QObject, private FormFixture {
         for (const QWidget* control : controls<QWidget>(form())) {
             if (!form().rect().contains(control->geometry())) {
                 outside << control->objectName();
+            }
+        }
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            if (!form().rect().contains(caption.rect)) {
+                outside << toQString(caption.name);
+            }
+        }
+        for (const window::SymbolSpec& spec : window::drawingSymbols()) {
+            if (!form().rect().contains(symbolPixels(spec))) {
+                outside << toQString(spec.name);
             }
         }
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
@@ -160,15 +200,14 @@ class LayoutTest : public QObject, private FormFixture {
     void doubleMarkersStandBesideBoxesOfTwoElements() {
         const QSet<QString> twoElementBoxes = boxesStandingForTwoElements();
         QSet<QString> marked;
-        for (const QLabel* label : controls<QLabel>(form())) {
-            if (label->text() != QStringLiteral("×２")) {
+        for (const window::PaintedCaption& marker : form().paintedCaptions()) {
+            if (marker.text != QStringLiteral("×２")) {
                 continue;
             }
             for (const QString& name : resultBoxNames()) {
-                if (gapBetween(label->geometry(), textBox(form(), name)->geometry()) <=
-                    kBesideGap) {
+                if (gapBetween(marker.rect, textBox(form(), name)->geometry()) <= kBesideGap) {
                     QVERIFY2(twoElementBoxes.contains(name),
-                             qPrintable(label->objectName() + " marks " + name +
+                             qPrintable(toQString(marker.name) + " marks " + name +
                                         ", which stands for one element"));
                     marked << name;
                 }
@@ -177,27 +216,66 @@ class LayoutTest : public QObject, private FormFixture {
         QCOMPARE(marked, twoElementBoxes);
     }
 
-    // Sampled at the bottom-right corner of the part of each label that nothing covers: captions
-    // start at the top-left and are narrower than their labels, so that pixel is background.
-    void labelsPaintTheirOwnBackground() {
+    // Sampled at the bottom-right corner of the part of each caption's patch that nothing covers:
+    // captions start at the top-left and are narrower than their patches, so that pixel is
+    // background. Later captions and every box and button lie over a caption.
+    void captionsSitOnTheirOwnPatch() {
         const QImage picture = form().grab().toImage();
         const QColor window = form().palette().color(QPalette::Window);
-        const QList<QWidget*> stacking = controls<QWidget>(form());
-        for (const QLabel* label : controls<QLabel>(form())) {
-            QRegion uncovered(label->geometry());
-            for (qsizetype above = stacking.indexOf(label) + 1; above < stacking.size(); ++above) {
-                uncovered -= stacking[above]->geometry();
+        QRegion widgets;
+        for (const QWidget* control : controls<QWidget>(form())) {
+            widgets += control->geometry();
+        }
+        const std::span<const window::PaintedCaption> captions = form().paintedCaptions();
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            const QString name = toQString(captions[i].name);
+            QRegion uncovered = QRegion(captions[i].rect) - widgets;
+            for (std::size_t above = i + 1; above < captions.size(); ++above) {
+                uncovered -= captions[above].rect;
             }
-            QVERIFY2(!uncovered.isEmpty(), qPrintable(label->objectName() + " is hidden"));
+            QVERIFY2(!uncovered.isEmpty(), qPrintable(name + " is hidden"));
             const QRect corner = *std::max_element(
                 uncovered.begin(), uncovered.end(), [](const QRect& a, const QRect& b) {
                     return std::pair(a.right(), a.bottom()) < std::pair(b.right(), b.bottom());
                 });
-            const QColor expected = label->palette().color(QPalette::Window);
+            const QColor expected = captions[i].background;
             const QColor shown = picture.pixelColor(corner.bottomRight());
-            QVERIFY2(expected != window, qPrintable(label->objectName()));
-            QVERIFY2(shown == expected, qPrintable(label->objectName() + " shows " + shown.name() +
-                                                   ", not " + expected.name()));
+            QVERIFY2(expected != window, qPrintable(name));
+            QVERIFY2(shown == expected,
+                     qPrintable(name + " shows " + shown.name() + ", not " + expected.name()));
+        }
+    }
+
+    // Every black pixel of a symbol's bitmap shows black where no caption, box or button covers
+    // it: the symbols are painted where the tables place them, unscaled.
+    void symbolsShowWhereTheTablesPlaceThem() {
+        const QImage picture = form().grab().toImage();
+        const QImage capacitor(QStringLiteral(":/symbols/capacitor.bmp"));
+        const QImage inductor(QStringLiteral(":/symbols/inductor.bmp"));
+        QRegion covered;
+        for (const QWidget* control : controls<QWidget>(form())) {
+            covered += control->geometry();
+        }
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            covered += caption.rect;
+        }
+        for (const window::SymbolSpec& spec : window::drawingSymbols()) {
+            const QImage& bitmap = spec.symbol == window::Symbol::Capacitor ? capacitor : inductor;
+            const QPoint origin = symbolPixels(spec).topLeft();
+            int checked = 0;
+            for (int y = 0; y < bitmap.height(); ++y) {
+                for (int x = 0; x < bitmap.width(); ++x) {
+                    const QPoint at = origin + QPoint(x, y);
+                    if (bitmap.pixel(x, y) != qRgb(0, 0, 0) || covered.contains(at)) {
+                        continue;
+                    }
+                    QVERIFY2(picture.pixel(at) == qRgb(0, 0, 0),
+                             qPrintable(toQString(spec.name) + " is not drawn at " +
+                                        QString::number(at.x()) + "," + QString::number(at.y())));
+                    ++checked;
+                }
+            }
+            QVERIFY2(checked > 0, qPrintable(toQString(spec.name) + " is hidden"));
         }
     }
 
@@ -235,58 +313,62 @@ class LayoutTest : public QObject, private FormFixture {
         QFETCH(QString, control);
         QFETCH(int, pixels);
         QFETCH(bool, bold);
-        const QWidget* widget = form().findChild<QWidget*>(control);
-        QVERIFY(widget != nullptr);
-        const QFontInfo font(widget->font());
+        const QFontInfo font(fontOf(control));
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
     }
 
     void everyControlUsesAJapaneseFace() {
         QStringList western;
-        for (const QWidget* control : controls<QWidget>(form())) {
-            const QString family = QFontInfo(control->font()).family();
+        const auto check = [&western](const QString& name, const QFont& font) {
+            const QString family = QFontInfo(font).family();
             if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) {
-                western << control->objectName() + " (" + family + ")";
+                western << name + " (" + family + ")";
             }
+        };
+        for (const QWidget* control : controls<QWidget>(form())) {
+            check(control->objectName(), control->font());
+        }
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            check(toQString(caption.name), caption.font);
         }
         QVERIFY2(western.isEmpty(), qPrintable(western.join(", ")));
     }
 
+    // The prototype values of the drawings are all set in the window's small default face, as
+    // the range hints and compute buttons are.
     void drawingLabelsUseTheWindowsDefaultFont() {
         for (const window::ControlSpec& spec : window::drawingLabels()) {
-            const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
-            const QLabel* label = form().findChild<QLabel*>(name);
-            QVERIFY2(label->font() == form().font(), qPrintable(name));
+            const QString name = toQString(spec.name);
+            QVERIFY2(fontOf(name) == fontOf("Label3"), qPrintable(name));
         }
-        QCOMPARE(QFontInfo(form().font()).pixelSize(), 11);
+        QCOMPARE(fontOf("Command4"), fontOf("Label3"));
+        QCOMPARE(QFontInfo(fontOf("Label3")).pixelSize(), 11);
     }
 
-    // A caption too wide for its label would wrap and lose its second line below the label.
+    // A caption too wide for its patch would wrap and lose its second line below it.
     void captionsFitOnOneLine() {
         QStringList tooWide;
-        for (const QLabel* label : controls<QLabel>(form())) {
-            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
-            if (width > label->width()) {
+        for (const window::PaintedCaption& caption : form().paintedCaptions()) {
+            const int width = QFontMetrics(caption.font).horizontalAdvance(caption.text);
+            if (width > caption.rect.width()) {
                 tooWide << QStringLiteral("%1 %2 (%3 > %4 px)")
-                               .arg(label->objectName(), label->text())
+                               .arg(toQString(caption.name), caption.text)
                                .arg(width)
-                               .arg(label->width());
+                               .arg(caption.rect.width());
             }
         }
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(", ")));
     }
 
-    void symbolControlsFitTheirBitmaps() {
+    void symbolsFitTheirBitmaps() {
         const QSize capacitor = QPixmap(QStringLiteral(":/symbols/capacitor.bmp")).size();
         const QSize inductor = QPixmap(QStringLiteral(":/symbols/inductor.bmp")).size();
         QCOMPARE(capacitor, QSize(33, 74));
         QCOMPARE(inductor, QSize(90, 38));
         for (const window::SymbolSpec& spec : window::drawingSymbols()) {
-            const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
-            const QWidget* image = form().findChild<QWidget*>(name);
             const QSize expected = spec.symbol == window::Symbol::Capacitor ? capacitor : inductor;
-            QVERIFY2(image->size() == expected, qPrintable(name));
+            QVERIFY2(symbolPixels(spec).size() == expected, qPrintable(toQString(spec.name)));
         }
     }
 

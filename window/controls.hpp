@@ -1,0 +1,33 @@
+#pragma once
+
+#include "window/control_model.hpp"
+#include "window/drawings.hpp"
+#include "window/input_panel.hpp"
+#include "window/order_panels.hpp"
+
+namespace window {
+
+// Every control of the layout tables, in the order the window stacks them: a later control lies
+// over an earlier one where they overlap.
+template <typename Visit> void forEachControl(Visit visit) {
+    for (const ControlSpec& spec : inputPanelControls()) {
+        visit(spec);
+    }
+    for (const ComputeButton& button : computeButtons()) {
+        visit(button.control);
+    }
+    for (const ControlSpec& spec : resultBoxes()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : unitCaptions()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : multiplicityMarkers()) {
+        visit(spec);
+    }
+    for (const ControlSpec& spec : drawingLabels()) {
+        visit(spec);
+    }
+}
+
+} // namespace window

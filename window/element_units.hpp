@@ -1,0 +1,14 @@
+#pragma once
+
+#include "calc/result_plan.hpp"
+
+#include <QString>
+
+namespace window {
+
+// The unit a result is shown in: inductances in µH, capacitances in pF.
+inline QString elementUnit(calc::ElementKind kind) {
+    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
+}
+
+} // namespace window
