@@ -88,6 +88,16 @@ QColor messageColour(const QPalette& palette) {
                                                              : QColor(0xb0, 0x00, 0x20);
 }
 
+// A hint in an empty box, readable on the box's own background (about 5:1 or more in light and
+// dark schemes): some desktop schemes give no placeholder colour, and Qt's fallback is faint.
+QColor placeholderColour(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
+                  mix(text.blue(), base.blue()));
+}
+
 // Room for the plot and all three tables without scrolling, where the screen has it.
 QSize initialSize() {
     QSize size(1180, 860);
@@ -402,10 +412,13 @@ void ResponseWindow::colourMessages() {
         QPalette palette = field.message->palette();
         palette.setColor(QPalette::WindowText, messageColour(this->palette()));
         field.message->setPalette(palette);
+        QPalette editPalette = field.edit->palette();
+        editPalette.setColor(QPalette::PlaceholderText, placeholderColour(this->palette()));
+        field.edit->setPalette(editPalette);
     }
 }
 
-// A change between light and dark colours recolours the messages to stay readable.
+// A change between light and dark colours recolours the messages and hints to stay readable.
 void ResponseWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {

@@ -865,13 +865,13 @@ class ResponseWindowTest : public QObject {
                  qPrintable(QString::number(contrast(colour, background))));
     }
 
-    void errorMessagesReadableInLightAndDark_data() {
+    void messagesAndHintsReadableInLightAndDark_data() {
         QTest::addColumn<QPalette>("palette");
         QTest::newRow("light") << QPalette(Qt::white);
         QTest::newRow("dark") << darkPalette();
     }
 
-    void errorMessagesReadableInLightAndDark() {
+    void messagesAndHintsReadableInLightAndDark() {
         QFETCH(QPalette, palette);
         ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
         window.setPalette(palette);
@@ -880,6 +880,11 @@ class ResponseWindowTest : public QObject {
         const double ratio = contrast(message->palette().color(QPalette::WindowText),
                                       message->palette().color(QPalette::Window));
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+        // The hint in an empty Q box says what leaving it empty means.
+        const QPalette hint = edit(window, "inductorQ")->palette();
+        const double hintRatio =
+            contrast(hint.color(QPalette::PlaceholderText), hint.color(QPalette::Base));
+        QVERIFY2(hintRatio >= 4.5, qPrintable(QString::number(hintRatio)));
     }
 };
 
