@@ -3,6 +3,7 @@
 #include "window/element_units.hpp"
 #include "window/form1.hpp"
 #include "window/input_panel.hpp"
+#include "window/ladder_names.hpp"
 #include "window/order_panels.hpp"
 #include "window/qt_text.hpp"
 
@@ -40,10 +41,6 @@ constexpr std::array kInputBoxes{
     InputBox{"Text2", "Label4", "Ω", {"Label5", "Label6"}},
 };
 
-QString formName(calc::LadderForm form) {
-    return form == calc::LadderForm::T ? QStringLiteral("T形") : QStringLiteral("π形");
-}
-
 QString quantity(calc::ElementKind kind) {
     return kind == calc::ElementKind::Inductor ? QStringLiteral("インダクタンス")
                                                : QStringLiteral("キャパシタンス");
@@ -70,10 +67,10 @@ QString elements(const calc::ResultSlot& slot) {
 }
 
 QString resultBoxDescription(int order, const calc::ResultSlot& slot) {
-    QString text =
-        QStringLiteral("%1次フィルタ %2ラダーの%3 %4 の計算値、単位 %5")
-            .arg(order)
-            .arg(formName(slot.ladder), role(slot.kind), elements(slot), spokenUnit(slot.kind));
+    QString text = QStringLiteral("%1次フィルタ %2ラダーの%3 %4 の計算値、単位 %5")
+                       .arg(order)
+                       .arg(ladderFormName(slot.ladder), role(slot.kind), elements(slot),
+                            spokenUnit(slot.kind));
     if (calc::standsForTwoElements(slot)) {
         text += QStringLiteral("（%1 と %2 は同じ値）")
                     .arg(toQString(slot.element), toQString(slot.mirror));
@@ -84,10 +81,8 @@ QString resultBoxDescription(int order, const calc::ResultSlot& slot) {
 // The ladder forms a plan fills, in the order they first appear: "T形" or "T形とπ形".
 QString formsOf(const calc::ResultPlan& plan) {
     QStringList forms;
-    for (const calc::ResultSlot& slot : plan.resultSlots) {
-        if (!forms.contains(formName(slot.ladder))) {
-            forms << formName(slot.ladder);
-        }
+    for (const calc::LadderForm form : orderForms(plan.order)) {
+        forms << ladderFormName(form);
     }
     return forms.join(QStringLiteral("と"));
 }
@@ -105,7 +100,8 @@ QString computeButtonDescription(const calc::ResultPlan& plan) {
 QString resultBoxAccessibleName(int order, const calc::ResultSlot& slot) {
     return QStringLiteral("%1次 %2 %3 %4 (%5)")
         .arg(order)
-        .arg(formName(slot.ladder), elements(slot), quantity(slot.kind), elementUnit(slot.kind));
+        .arg(ladderFormName(slot.ladder), elements(slot), quantity(slot.kind),
+             elementUnit(slot.kind));
 }
 
 void nameControlsForScreenReaders(Form1& form) {
