@@ -39,4 +39,14 @@ Analysis analyse(const AnalysisRequest& request) {
     return analysis;
 }
 
+AnalysisRequest windowDesignRequest(int order, LadderForm form, const DesignInputs& inputs) {
+    AnalysisRequest request;
+    request.order = order;
+    request.form = form;
+    request.cutoffMHz = inputs.f;
+    request.resistance = inputs.R;
+    request.arithmetic = Arithmetic::Window;
+    return request;
+}
+
 } // namespace calc

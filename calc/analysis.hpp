@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calculation_run.hpp"
 #include "calc/ladder_design.hpp"
 #include "calc/network.hpp"
 #include "calc/ratings.hpp"
@@ -46,5 +47,9 @@ struct Analysis {
 
 // Validates nothing beyond what designLadder does; callers check their inputs first.
 Analysis analyse(const AnalysisRequest& request);
+
+// The request for a ladder as the window computed it: an order's form at the inputs a run
+// accepted, in the window's arithmetic, nothing else asked yet.
+AnalysisRequest windowDesignRequest(int order, LadderForm form, const DesignInputs& inputs);
 
 } // namespace calc

@@ -23,12 +23,7 @@ PositiveField readPositive(const QString& text) {
 
 calc::AnalysisRequest analysisRequest(int order, calc::LadderForm form, calc::DesignInputs inputs,
                                       const Settings& settings) {
-    calc::AnalysisRequest request;
-    request.order = order;
-    request.form = form;
-    request.cutoffMHz = inputs.f;
-    request.resistance = inputs.R;
-    request.arithmetic = calc::Arithmetic::Window;
+    calc::AnalysisRequest request = calc::windowDesignRequest(order, form, inputs);
     request.build = settings.build;
     request.losses = settings.losses;
     request.operatingMHz = settings.operatingMHz;

@@ -41,12 +41,7 @@ QString orderValuesTable(int order, calc::DesignInputs inputs) {
 }
 
 QString orderSpiceNetlist(int order, calc::LadderForm form, calc::DesignInputs inputs) {
-    calc::AnalysisRequest request;
-    request.order = order;
-    request.form = form;
-    request.cutoffMHz = inputs.f;
-    request.resistance = inputs.R;
-    request.arithmetic = calc::Arithmetic::Window;
+    const calc::AnalysisRequest request = calc::windowDesignRequest(order, form, inputs);
     return QString::fromStdString(calc::spiceNetlist(calc::analyse(request), request));
 }
 

@@ -1,6 +1,7 @@
 #include "calc/calculation_run.hpp"
 #include "calc/display_pattern.hpp"
 #include "calc/ladder_design.hpp"
+#include "tests/support/order_and_form.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -74,24 +75,9 @@ TEST_P(WindowDesignAt100MHz50Ohm, FormatsToTheTextsTheWindowShows) {
 INSTANTIATE_TEST_SUITE_P(Ladders, WindowDesignAt100MHz50Ohm, testing::ValuesIn(kShownAt100MHz50Ohm),
                          [](const auto& row) { return std::string(row.param.name); });
 
-struct OrderAndForm {
-    int order;
-    LadderForm form;
-};
-
-std::vector<OrderAndForm> everyOrderAndForm() {
-    std::vector<OrderAndForm> all;
-    for (int order = calc::kLowestOrder; order <= calc::kHighestOrder; ++order) {
-        all.push_back({order, LadderForm::T});
-        all.push_back({order, LadderForm::Pi});
-    }
-    return all;
-}
-
-std::string orderAndFormName(const testing::TestParamInfo<OrderAndForm>& info) {
-    return "Order" + std::to_string(info.param.order) +
-           (info.param.form == LadderForm::T ? "T" : "Pi");
-}
+using test_support::everyOrderAndForm;
+using test_support::OrderAndForm;
+using test_support::orderAndFormName;
 
 class EveryDesign : public testing::TestWithParam<OrderAndForm> {};
 

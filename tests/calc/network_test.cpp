@@ -1,5 +1,6 @@
 #include "calc/ladder_design.hpp"
 #include "calc/network.hpp"
+#include "tests/support/order_and_form.hpp"
 
 #include <cmath>
 #include <complex>
@@ -21,24 +22,9 @@ using Complex = std::complex<double>;
 
 constexpr double kPi = std::numbers::pi;
 
-struct OrderAndForm {
-    int order;
-    LadderForm form;
-};
-
-std::vector<OrderAndForm> everyOrderAndForm() {
-    std::vector<OrderAndForm> all;
-    for (int order = calc::kLowestOrder; order <= calc::kHighestOrder; ++order) {
-        all.push_back({order, LadderForm::T});
-        all.push_back({order, LadderForm::Pi});
-    }
-    return all;
-}
-
-std::string orderAndFormName(const testing::TestParamInfo<OrderAndForm>& info) {
-    return "Order" + std::to_string(info.param.order) +
-           (info.param.form == LadderForm::T ? "T" : "Pi");
-}
+using test_support::everyOrderAndForm;
+using test_support::OrderAndForm;
+using test_support::orderAndFormName;
 
 // Frequencies relative to the cutoff: deep passband, around the corner, deep stopband.
 const double kRatios[] = {0.01, 0.1, 0.5, 0.9, 0.99, 1.0, 1.01, 1.1, 2.0, 5.0, 10.0};

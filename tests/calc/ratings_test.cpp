@@ -1,5 +1,6 @@
 #include "calc/ladder_design.hpp"
 #include "calc/ratings.hpp"
+#include "tests/support/order_and_form.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,24 +24,9 @@ using Figure = double calc::ElementStress::*;
 
 constexpr double kPi = std::numbers::pi;
 
-struct OrderAndForm {
-    int order;
-    LadderForm form;
-};
-
-std::vector<OrderAndForm> everyOrderAndForm() {
-    std::vector<OrderAndForm> all;
-    for (int order = calc::kLowestOrder; order <= calc::kHighestOrder; ++order) {
-        all.push_back({order, LadderForm::T});
-        all.push_back({order, LadderForm::Pi});
-    }
-    return all;
-}
-
-std::string orderAndFormName(const testing::TestParamInfo<OrderAndForm>& info) {
-    return "Order" + std::to_string(info.param.order) +
-           (info.param.form == LadderForm::T ? "T" : "Pi");
-}
+using test_support::everyOrderAndForm;
+using test_support::OrderAndForm;
+using test_support::orderAndFormName;
 
 class RatedLadder : public testing::TestWithParam<OrderAndForm> {};
 

@@ -6,6 +6,7 @@
 #include "response/response_plot.hpp"
 #include "response/response_window.hpp"
 #include "response/settings.hpp"
+#include "tests/support/contrast.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,6 +34,7 @@
 
 using response::ExportKind;
 using response::ResponseWindow;
+using test_support::contrast;
 
 namespace {
 
@@ -188,20 +190,6 @@ std::vector<SpicePoint> readAsciiRaw(const QByteArray& raw) {
         points.push_back({complexOf(lines[line]).real(), complexOf(lines[line + outIndex])});
     }
     return points;
-}
-
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& colour) {
-        auto channel = [](double c) {
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QPalette darkPalette() {

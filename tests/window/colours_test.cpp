@@ -2,6 +2,7 @@
 // every text stays readable against the background it is drawn on.
 #include "calc/result_plan.hpp"
 #include "form_fixture.hpp"
+#include "tests/support/contrast.hpp"
 #include "window/drawings.hpp"
 #include "window/input_panel.hpp"
 #include "window/order_panels.hpp"
@@ -17,23 +18,9 @@
 #include <vector>
 
 using namespace window_test;
+using test_support::contrast;
 
 namespace {
-
-// WCAG relative luminance and contrast ratio.
-double luminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // A text and the part of the window where it is drawn and nothing covers it.
 struct TextArea {

@@ -4,6 +4,7 @@
 // so they are checked through what it paints and in its pixels.
 #include "calc/result_plan.hpp"
 #include "form_fixture.hpp"
+#include "tests/support/contrast.hpp"
 #include "window/drawings.hpp"
 #include "window/twips.hpp"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 
 using namespace window_test;
+using test_support::contrast;
 
 namespace {
 
@@ -37,21 +39,6 @@ int gapBetween(const QRect& a, const QRect& b) {
     const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
     const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
     return std::max(dx, dy);
-}
-
-// WCAG relative luminance and contrast ratio.
-double luminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
 }
 
 QSet<QString> boxesStandingForTwoElements() {
