@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the two circuit symbols, capacitor.bmp and inductor.bmp, beside this script.
 
 Both are 24-bit uncompressed BMPs, pure black on white. The capacitor is fixed pixel for pixel;

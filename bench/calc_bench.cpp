@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one click of a compute button, of its parts, and of the least work that can produce the
 // same box texts (the floor the order-9 run is measured against).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line against ngspice on the same sweep, both timed as whole processes.
 #
 #   bench/cli_vs_ngspice.sh [RUNS] [BUILD-DIR] [DESIGN...]

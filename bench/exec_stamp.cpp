@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // exec_stamp STAMP-FILE PROGRAM [ARG...]
 //
 // Writes "<pid> <monotonic seconds>" to STAMP-FILE and then replaces itself with PROGRAM. The pid

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches the X display for the first window a program maps and paints.
 
   first_paint.py

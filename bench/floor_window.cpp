@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for the start-up benchmark: a window of the calculator's size showing one
 // label in the calculator's Japanese face, and nothing else. Whatever the calculator takes beyond
 // this is its own cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 1,001-point response of an order-9 ladder through the library, beside its floor: the same
 // recursion as a bare loop over std::complex<double>, with no validation, no ladder preparation
 // and no result objects beyond a plain array. Both report the time per frequency point. Then the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from choosing "π形の周波数特性と部品表…" in the calculator's context menu to the response
 # window's first complete paint, on a private Xvfb server with Qt's xcb platform.
 #

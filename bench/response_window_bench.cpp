@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the menu action to the response window's first complete paint, in one process of the
 // calculator: the first opening, which loads the plugin and Qt Svg, then later openings of a
 // fresh window after the previous one was closed.

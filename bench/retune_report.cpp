@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much re-tuning the wound inductors after the capacitors are snapped to a series brings back
 // of the design's response, over many designs: every order and form, E6 … E96, several
 // frequencies and resistances, in the window's arithmetic. For each series, before and after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the calculator against the toolkit's floor (bench/floor_window.cpp, a bare window of
 # the same size with one label in the same Japanese face), on a private Xvfb server.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions the calculator and the toolkit's floor (bench/floor_window.cpp) execute from exec to
 # the end of their first flush of the window to the screen, counted by callgrind on a private
 # Xvfb. Unlike wall-clock and CPU times these counts do not depend on what else the machine is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window_pictures OUT-DIR: pictures of the window at the moments a user sees, as PNG files, for
 // comparing two builds pixel by pixel (cmp) when a change must not alter what is drawn:
 //   <scheme>-start.png                 as it first appears, focus in Text1

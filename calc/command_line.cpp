@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/command_line.hpp"
 
 #include "calc/analysis.hpp"

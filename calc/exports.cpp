@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/exports.hpp"
 
 #include "calc/ladder_names.hpp"

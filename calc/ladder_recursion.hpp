@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The chain-matrix recursion behind the response, the ratings and the re-tune; not part of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/ratings.hpp"
 
 #include "calc/ladder_recursion.hpp"

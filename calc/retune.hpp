@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Re-tuning of wound inductors, used by buildLadder; not part of the library's interface.

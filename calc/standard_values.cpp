@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/standard_values.hpp"
 
 #include "calc/retune.hpp"

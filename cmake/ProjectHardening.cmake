@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening Debian builds its own packages with (dpkg-buildflags): stack protector, fortified
 # libc calls, read-only relocations bound at start. Optimised builds only: fortify needs
 # optimisation, and the sanitizer build must keep its own interceptors.

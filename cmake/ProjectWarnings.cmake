@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are errors in our own code; third-party headers come in as system includes.
 function(project_warnings target)
     target_compile_options(${target} PRIVATE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as the two input texts to a run of every order and checks the call sequence
 // and the shape of every written text. An input that begins with the byte 0xFF also describes an
 // analysis (order, form, arithmetic, frequency, resistance, series, pairs, re-tune, Q, operating

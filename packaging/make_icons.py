@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's menu icon from the two circuit symbols in assets/ and writes it as PNGs
 at the usual hicolor sizes into icons/ beside this script (icons/horomeru-<size>.png).
 

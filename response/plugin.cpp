@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response window as a Qt plugin: the calculator loads it the first time a response window
 // is asked for, so the plot code and Qt Svg stay out of its start-up.
 #include "response/response_window.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "response/response_plot.hpp"
 
 #include "response/number_format.hpp"

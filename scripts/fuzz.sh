@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: scripts/fuzz.sh BUILD_DIR SECONDS
 # Runs calc_fuzzer from BUILD_DIR (an asan-preset build) for SECONDS on one core, starting from the
 # committed seeds. New inputs go to a scratch corpus inside BUILD_DIR, crash inputs to

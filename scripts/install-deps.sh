@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, with apt-get, whichever of the given Debian packages are missing. Needs root (or sudo).
 set -euo pipefail
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages, sourced by the run and test scripts.
 # shellcheck disable=SC2034
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced: start_private_xvfb WORK_DIR [SCREEN] starts an Xvfb of our own and exports DISPLAY.
 # Xvfb picks a free display number itself and reports it once it accepts connections, so runs in
 # parallel cannot collide. Sets xvfb_pid for the caller's clean-up; returns 1 if it did not start.

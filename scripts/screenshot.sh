@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of the window as a user sees it after computing every order (at 100 MHz / 50 ohm
 # unless told otherwise): the real program on a real X server (Xvfb, Qt's xcb platform, the
 # installed fonts), typed into and clicked with xdotool, captured with ImageMagick.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test in the normal and the sanitizer build,
 # and gives the fuzzer a short run under the sanitizers.
 set -euo pipefail

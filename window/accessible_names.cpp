@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/accessible_names.hpp"
 
 #include "window/element_units.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.hpp"
 
 #include "calc/calculation_run.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/order_menus.hpp"
 
 #include "window/fonts.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol bitmaps as the program gets them: through the resource system, from a binary that
 // reaches them only through the `window` static library, as the program does.
 #include <QByteArray>

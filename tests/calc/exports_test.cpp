@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/analysis.hpp"
 #include "calc/exports.hpp"
 #include "calc/number_output.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/calculation_run.hpp"
 #include "calc/display_pattern.hpp"
 #include "calc/ladder_design.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/ladder_design.hpp"
 #include "calc/network.hpp"
 #include "tests/support/order_and_form.hpp"

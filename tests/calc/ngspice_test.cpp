@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ngspice is the independent reference for the response: it simulates our exported netlists,
 // and its V(out) must agree with the library's S21 at every point of the sweep.
 

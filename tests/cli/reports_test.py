@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the horomeru-cli program and reads its JSON and CSV with Python's own parsers.
 
     reports_test.py PATH_TO_HOROMERU_CLI

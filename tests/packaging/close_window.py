@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Waits until a top-level window with the given title is mapped on $DISPLAY, then asks it to
 close the way a window manager's close button does (a WM_DELETE_WINDOW client message).
 

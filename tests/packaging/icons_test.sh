@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu icons are drawn from the circuit symbols and committed; redraw them and require the
 # committed files to be identical, so a changed symbol cannot ship with a stale icon.
 #   icons_test.sh SOURCE_DIR WORK_DIR

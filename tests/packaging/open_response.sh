@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs under an X server: starts the calculator, computes order 5, opens the π form's response
 # window from the compute button's context menu (which loads the plugin from where the program
 # was installed), then closes the calculator's window and requires the response window to close

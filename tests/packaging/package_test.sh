@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a release build of the source tree, checks it with lintian,
 # installs it into a fresh root, starts the installed program from its menu entry on a virtual X
 # server, closes the window, opens a response window (so the installed plugin is found and

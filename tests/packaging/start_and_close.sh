@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs under an X server: starts a desktop entry's Exec line, checks that the process is the
 # expected executable, waits for its window to be mapped, closes the window as a window manager
 # would, and requires the program to end by itself with status 0.

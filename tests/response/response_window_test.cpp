@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response and parts window on its own: what it shows for a design and the conditions typed
 // into it, how it follows a new design, how it refuses bad input, and what it saves.
 #include "calc/analysis.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: the names and descriptions Qt's accessibility layer reports for the
 // controls of the built window, checked against the result plans and the visible captions.
 #include "calc/result_plan.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window used as a person uses it: typing, clicking, Tab, Enter, the warnings and quitting.
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"

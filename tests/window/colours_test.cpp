@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under the user's colour scheme: whatever palette the desktop gives the application,
 // every text stays readable against the background it is drawn on.
 #include "calc/result_plan.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the built window looks like: which controls exist, where they stand, and how they are
 // drawn. Checks that hold whatever the layout tables say, so a wrong entry in them shows here.
 // Boxes and buttons are widgets; the labels' captions and the symbols are painted by the form,

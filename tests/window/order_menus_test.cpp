@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context menus of the orders and the response windows they open, used from the calculator's
 // window as a person uses them: right click or keyboard, then an entry.
 #include "calc/result_plan.hpp"

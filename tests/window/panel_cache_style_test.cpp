@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel cache must draw exactly what Fusion draws, for every state and palette a box or a
 // button can be in, over whatever lies beneath it, whether the panel is drawn afresh or copied.
 #include "window/panel_cache_style.hpp"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the calculator on a real X server (Xvfb, through Qt's xcb platform), waits until its
 # window is mapped, clicks "おわり" as a user would, and expects the program to end by itself
 # with exit status 0.
