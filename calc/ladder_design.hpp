@@ -50,4 +50,10 @@ LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double r
 // std::invalid_argument for an order outside 2 … 9 or a k outside 1 … order.
 double prototypeValue(int order, int k, Arithmetic arithmetic);
 
+// A value in henry or farad in the units the window shows: µH for an inductor, pF for a
+// capacitor.
+constexpr double inShownUnits(double value, ElementKind kind) {
+    return value * (kind == ElementKind::Inductor ? 1e6 : 1e12);
+}
+
 } // namespace calc

@@ -18,9 +18,7 @@
 namespace calc {
 namespace {
 
-// The window's units and its patterns for elements that have no box (the Pi form of even orders).
-constexpr double kMicroPerUnit = 1e6;
-constexpr double kPicoPerUnit = 1e12;
+// The window's patterns for elements that have no box (the Pi form of even orders).
 constexpr std::string_view kInductorPattern = "###.##";
 constexpr std::string_view kCapacitorPattern = "####.#";
 // Digits where the table shows computed figures rather than the window's texts.
@@ -77,10 +75,6 @@ std::string_view unitOf(ElementKind kind) {
     return kind == ElementKind::Inductor ? "µH" : "pF";
 }
 
-double inWindowUnits(const LadderElement& element) {
-    return element.value * (element.kind == ElementKind::Inductor ? kMicroPerUnit : kPicoPerUnit);
-}
-
 // The window's box for an element, found by form and element name (or its mirror).
 const ResultSlot* windowSlot(const LadderDesign& design, const LadderElement& element) {
     for (const ResultSlot& slot : planFor(design.order).resultSlots) {
@@ -100,25 +94,21 @@ std::string valueText(const LadderDesign& design, const LadderElement& element) 
             const DesignInputs inputs{design.cutoffMHz, design.resistance};
             number = formatWithPattern(elementValue(*slot, inputs, omega(inputs.f)), slot->pattern);
         } else {
-            number = formatWithPattern(inWindowUnits(element), element.kind == ElementKind::Inductor
-                                                                   ? kInductorPattern
-                                                                   : kCapacitorPattern);
+            number = formatWithPattern(inShownUnits(element.value, element.kind),
+                                       element.kind == ElementKind::Inductor ? kInductorPattern
+                                                                             : kCapacitorPattern);
         }
     } else {
-        number = significantNumber(inWindowUnits(element), kValueDigits);
+        number = significantNumber(inShownUnits(element.value, element.kind), kValueDigits);
     }
     return number + " " + std::string(unitOf(element.kind));
-}
-
-double inWindowUnits(double value, ElementKind kind) {
-    return value * (kind == ElementKind::Inductor ? kMicroPerUnit : kPicoPerUnit);
 }
 
 // In the units of the Value column, so the two compare at a glance: a standard value with its
 // own digits (every series value has at most three), a wound inductor with four.
 std::string builtText(const BuiltPart& part, ElementKind kind) {
     const auto standard = [kind](double value) {
-        return compactNumber(inWindowUnits(value, kind), kStandardDigits);
+        return compactNumber(inShownUnits(value, kind), kStandardDigits);
     };
     const std::string unit = std::string(" ").append(unitOf(kind));
     if (part.pair) {
@@ -127,7 +117,7 @@ std::string builtText(const BuiltPart& part, ElementKind kind) {
     if (part.standard) {
         return standard(part.builtValue) + unit;
     }
-    return significantNumber(inWindowUnits(part.builtValue, kind), kValueDigits) + unit +
+    return significantNumber(inShownUnits(part.builtValue, kind), kValueDigits) + unit +
            (part.retuned ? " re-tuned" : " wound");
 }
 

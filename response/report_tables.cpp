@@ -2,6 +2,7 @@
 #include "response/report_tables.hpp"
 
 #include "response/number_format.hpp"
+#include "window/element_units.hpp"
 #include "window/qt_text.hpp"
 
 #include <cstddef>
@@ -13,20 +14,13 @@ constexpr int kValueDigits = 4;
 constexpr int kRatingDigits = 3;
 const QString kNone = QStringLiteral("—");
 
-double inDisplayUnit(double value, calc::ElementKind kind) {
-    return kind == calc::ElementKind::Inductor ? value * 1e6 : value * 1e12;
-}
-
-QString unitOf(calc::ElementKind kind) {
-    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
-}
-
 // A built capacitor pair reads "47 + 8.2 pF"; a re-tuned inductor says so.
 QString builtValueText(const calc::BuiltPart& part, calc::ElementKind kind) {
     if (part.pair) {
         return QStringLiteral("%1 + %2 %3")
-            .arg(significant(inDisplayUnit(part.pair->first, kind), kValueDigits),
-                 significant(inDisplayUnit(part.pair->second, kind), kValueDigits), unitOf(kind));
+            .arg(significant(calc::inShownUnits(part.pair->first, kind), kValueDigits),
+                 significant(calc::inShownUnits(part.pair->second, kind), kValueDigits),
+                 window::elementUnit(kind));
     }
     QString text = elementValueText(part.builtValue, kind, kValueDigits);
     if (part.retuned) {
@@ -44,7 +38,8 @@ QString stressText(double value) {
 } // namespace
 
 QString elementValueText(double value, calc::ElementKind kind, int digits) {
-    return significant(inDisplayUnit(value, kind), digits) + QLatin1Char(' ') + unitOf(kind);
+    return significant(calc::inShownUnits(value, kind), digits) + QLatin1Char(' ') +
+           window::elementUnit(kind);
 }
 
 TextTable partsTable(const calc::Analysis& analysis, const calc::AnalysisRequest& request) {

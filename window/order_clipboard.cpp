@@ -4,6 +4,7 @@
 #include "calc/analysis.hpp"
 #include "calc/exports.hpp"
 #include "calc/ladder_design.hpp"
+#include "window/element_units.hpp"
 #include "window/ladder_names.hpp"
 #include "window/qt_text.hpp"
 
@@ -32,10 +33,9 @@ QString orderValuesTable(int order, calc::DesignInputs inputs) {
         const calc::LadderDesign design =
             calc::designLadder(order, form, inputs.f, inputs.R, calc::Arithmetic::Window);
         for (const calc::LadderElement& element : design.elements) {
-            const bool inductor = element.kind == calc::ElementKind::Inductor;
             lines << row(ladderFormName(form) + QLatin1Char(' ') + toQString(element.name),
-                         number(element.value * (inductor ? 1e6 : 1e12)),
-                         inductor ? QStringLiteral("µH") : QStringLiteral("pF"));
+                         number(calc::inShownUnits(element.value, element.kind)),
+                         elementUnit(element.kind));
         }
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
