@@ -418,10 +418,7 @@ std::string spiceNetlist(const Analysis& analysis, const AnalysisRequest& reques
 std::string touchstone(const Analysis& analysis, const AnalysisRequest& request) {
     const LadderDesign& ladder = analysis.analysed();
     const LadderDesign fromLoad = reversed(ladder);
-    std::string text = "! Butterworth low-pass ladder, order " + std::to_string(ladder.order) +
-                       ", " + std::string(formName(ladder.form)) + " form, cutoff " +
-                       shortestNumber(ladder.cutoffMHz) + " MHz, " +
-                       std::string(arithmeticName(ladder.arithmetic)) + " arithmetic\n";
+    std::string text = "! " + describe(analysis, request) + "\n";
     text += "! f S11 S21 S12 S22 as dB and degrees; an exact zero is written as " +
             shortestNumber(kZeroDb) + " dB\n";
     text += "# MHz S DB R " + shortestNumber(ladder.resistance) + "\n";
