@@ -32,9 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/private-xvfb.sh
-start_private_xvfb "$work" || exit 1
-mkdir -m 700 "$work/runtime"
-export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+start_private_qt_display "$work" || exit 1
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

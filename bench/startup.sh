@@ -42,10 +42,7 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/private-xvfb.sh
-start_private_xvfb "$work" || exit 1
-
-mkdir -m 700 "$work/runtime"
-export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+start_private_qt_display "$work" || exit 1
 
 # lines FILE COUNT: waits up to 10 s for FILE to hold COUNT lines.
 lines() {

@@ -17,3 +17,11 @@ start_private_xvfb() {
     fi
     export DISPLAY=":$(head -n 1 "$work/display")"
 }
+
+# Sourced: start_private_qt_display WORK_DIR [SCREEN] does the above for a Qt program on xcb, with a
+# private runtime directory so that nothing of the desktop session it may run in leaks in.
+start_private_qt_display() {
+    start_private_xvfb "$@" || return 1
+    mkdir -m 700 "$1/runtime"
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$1/runtime"
+}

@@ -41,9 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/private-xvfb.sh
-start_private_xvfb "$work" 1400x900x24 || exit 1
-mkdir -m 700 "$work/runtime"
-export DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+start_private_qt_display "$work" 1400x900x24 || exit 1
 
 "$build/app/horomeru" &
 program_pid=$!
