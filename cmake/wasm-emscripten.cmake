@@ -8,7 +8,7 @@
 set(horomeru_web_compat "${CMAKE_CURRENT_LIST_DIR}/../web/compat/charconv_fp.hpp")
 cmake_path(NORMAL_PATH horomeru_web_compat)
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${horomeru_web_compat}")
-# EXIT_RUNTIME: main's return value becomes Node's exit status, or a failing test would pass.
+# EXIT_RUNTIME: returning from main runs the atexit handlers and flushes stdio, as on the desktop.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1")
 # emcc's linker step runs JavaScript tools that need Debian's node-acorn from /usr/share/nodejs,
 # where Debian's own Node looks but a Node from elsewhere does not.
