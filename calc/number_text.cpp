@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/number_text.hpp"
 
+#include "numbers/number_reading.hpp"
+
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 namespace calc {
 namespace {
@@ -14,6 +14,11 @@ constexpr std::string_view kBlanks = " \t\n";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Digits that are not all zero but read as zero lie below the smallest double.
+bool underflowed(double value, std::string_view digits) {
+    return value == 0.0 && digits.find_first_of("123456789") != std::string_view::npos;
 }
 
 // The leading [+-]digits[.digits] of a text that holds no blanks.
@@ -39,14 +44,14 @@ std::optional<double> readLeadingNumber(std::string_view text) {
     if (!seenDigit) {
         return 0.0;
     }
-    // from_chars is correctly rounded and ignores the locale; it takes no "+", hence the sign
-    // above.
-    double value = 0.0;
+    // The portable reader is correctly rounded and ignores the locale; it is given only the
+    // digits and the point, so it reads no sign and no exponent.
     const char* end = text.data() + length;
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (error != std::errc{} || stop != end) {
+    const numbers::NumberRead read = numbers::readNumber(text.data(), end);
+    if (!read.ok || read.end != end || underflowed(read.value, text.substr(0, length))) {
         return std::nullopt;
     }
+    const double value = read.value;
     return negative ? -value : value;
 }
 

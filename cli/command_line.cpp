@@ -9,6 +9,7 @@
 #include "formats/spice_netlist.hpp"
 #include "formats/table_report.hpp"
 #include "formats/touchstone_writer.hpp"
+#include "numbers/number_reading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -212,22 +213,16 @@ std::optional<double> readNumber(std::string_view text) {
         !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
         return std::nullopt;
     }
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (end != text.data() + text.size()) {
+    const char* const last = text.data() + text.size();
+    const numbers::NumberRead read = numbers::readNumber(text.data(), last);
+    if (read.end != last || !(read.ok || read.tooLarge)) {
         return std::nullopt;
     }
-    if (error == std::errc::result_out_of_range) {
-        const std::size_t e = digits.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && digits.substr(e + 1).starts_with('-');
-        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        return text.starts_with('-') ? -magnitude : magnitude;
+    if (read.tooLarge) {
+        return text.starts_with('-') ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
     }
-    if (error != std::errc{}) {
-        return std::nullopt;
-    }
-    return value;
+    return read.value;
 }
 
 std::optional<int> readWhole(std::string_view text) {

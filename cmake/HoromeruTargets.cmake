@@ -88,7 +88,7 @@ endfunction()
 # horomeru_test(<target> GTEST|QTEST SOURCES <file>… USES <target>…
 #               [NAME <test name>] [PREFIX <prefix>] [PROPERTIES <property> <value>…])
 # A GoogleTest program registers each of its tests (with PREFIX before their names), or runs as one
-# test called NAME when a name is given; a Qt Test program runs as one test called NAME, on Qt's
+# test called NAME when a name is given (in the browser build, as one test called PREFIX<target>); a Qt Test program runs as one test called NAME, on Qt's
 # offscreen platform unless its PROPERTIES set an ENVIRONMENT. Tests reach the shared helpers as
 # "tests/support/…".
 function(horomeru_test target)
@@ -109,7 +109,14 @@ function(horomeru_test target)
     else()
         message(FATAL_ERROR "horomeru_test(${target}): say GTEST or QTEST")
     endif()
-    if(arg_GTEST AND NOT arg_NAME)
+    if(arg_GTEST AND NOT arg_NAME AND EMSCRIPTEN)
+        # In the browser build each program is one test, run once by Node: a Node start and a
+        # module compile for every test case would not fit in CI.
+        add_test(NAME ${arg_PREFIX}${target} COMMAND ${target})
+        if(arg_PROPERTIES)
+            set_tests_properties(${arg_PREFIX}${target} PROPERTIES ${arg_PROPERTIES})
+        endif()
+    elseif(arg_GTEST AND NOT arg_NAME)
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
                              TEST_PREFIX "${arg_PREFIX}" PROPERTIES ${arg_PROPERTIES})
     else()

@@ -41,6 +41,10 @@ struct FontSpec {
 
 inline constexpr FontSpec kWindowFont{0, false};
 
+// What the window's default font is in the named face, and the face of the warning boxes.
+inline constexpr FontSpec kWindowDefaultFace{8.25, false};
+inline constexpr FontSpec kMessageFont{9, false};
+
 // The sizes of the named face that the layout uses, in points as the layout gives them.
 inline constexpr FontSpec k11pt{11.25, false};
 inline constexpr FontSpec k12pt{12, false};

@@ -15,8 +15,11 @@ NumberRead readNumber(const char* first, const char* last) noexcept {
     double value = 0;
     const auto [end, error] =
         fast_float::from_chars(start, last, value, fast_float::chars_format::general);
-    if (error != std::errc{} || !std::isfinite(value)) {
+    if (error != std::errc{}) {
         return {first, 0, false};
+    }
+    if (!std::isfinite(value)) {
+        return {end, 0, false, true};
     }
     return {end, value, true};
 }

@@ -7,9 +7,11 @@
 namespace numbers {
 
 struct NumberRead {
-    const char* end; // past the number; `first` when there is none
+    const char* end; // past the number (also one too large); `first` when there is none
     double value;
     bool ok;
+    // Not ok because a well-formed number lies beyond the largest finite double.
+    bool tooLarge = false;
 };
 
 // The one way the file readers turn text into a double. It never looks at the process locale (the

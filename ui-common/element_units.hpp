@@ -2,6 +2,8 @@
 #pragma once
 
 #include "calc/result_plan.hpp"
+#include "naming/form_names.hpp"
+#include "ui-common/qt_text.hpp"
 
 #include <QString>
 
@@ -9,7 +11,7 @@ namespace ui {
 
 // The unit a result is shown in: inductances in µH, capacitances in pF.
 inline QString elementUnit(calc::ElementKind kind) {
-    return kind == calc::ElementKind::Inductor ? QStringLiteral("µH") : QStringLiteral("pF");
+    return toQString(naming::elementUnit(kind));
 }
 
 } // namespace ui

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's way into the calculation: one compute button run on the form's two input texts, the
-// results handed back as plain JavaScript objects. Every number text is made here, in C++; the page
-// only places the texts.
+// The page's way into the calculation: a compute button's run on the form's two input texts, as
+// the desktop window runs it (calc::CalculationRun through the window operations), and a result
+// box's tooltip. Every number text is made here, in C++; the page only places the texts. Plain C
+// functions that take and give UTF-8 strings (JSON for a run): the page calls them with ccall, and
+// the module needs no code generated at run time, which the page's content security policy forbids.
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "calc/window_operations.hpp"
+#include "naming/form_names.hpp"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
-#include <stdexcept>
+#include <emscripten/emscripten.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using emscripten::val;
-
 // The form as a calculation run sees a window: the two input texts in, the written boxes and the
-// warnings out, in the order they came.
-class PageForm : public calc::WindowOperations {
+// warnings out, in the order they came. The page shows the warnings one after the other, each
+// once the previous one is closed, as the desktop's modal boxes come.
+class PageForm final : public calc::WindowOperations {
   public:
     PageForm(std::string frequency, std::string resistance)
         : frequency_(std::move(frequency)), resistance_(std::move(resistance)) {}
@@ -39,57 +41,69 @@ class PageForm : public calc::WindowOperations {
     std::string resistance_;
 };
 
-const calc::ResultSlot* slotOf(const calc::ResultPlan& plan, std::string_view box) {
-    for (const calc::ResultSlot& slot : plan.resultSlots) {
-        if (slot.box == box) {
-            return &slot;
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
         }
     }
-    return nullptr;
+    out += '"';
 }
 
-val shownText(const calc::ResultSlot& slot, const std::string& text) {
-    val shown = val::object();
-    shown.set("box", std::string(slot.box));
-    shown.set("ladder", std::string(slot.ladder == calc::LadderForm::T ? "T" : "Pi"));
-    shown.set("element", std::string(slot.element));
-    shown.set("mirror", std::string(slot.mirror));
-    shown.set("kind", std::string(slot.kind == calc::ElementKind::Inductor ? "L" : "C"));
-    shown.set("text", text);
-    return shown;
-}
-
-// orderTexts("7.1", "50", 3) gives {texts: [{box, ladder, element, mirror, kind, text}, …],
-// warnings: []}; rejected inputs give the warnings and no texts; an order without a plan gives
-// {error}.
-val orderTexts(const std::string& frequency, const std::string& resistance, int order) {
-    val result = val::object();
-    try {
-        const calc::ResultPlan& plan = calc::planFor(order);
-        PageForm form(frequency, resistance);
-        calc::CalculationRun(plan, form);
-        val texts = val::array();
-        for (const auto& [box, text] : form.written) {
-            if (const calc::ResultSlot* slot = slotOf(plan, box)) {
-                texts.call<void>("push", shownText(*slot, text));
-            }
-        }
-        val warnings = val::array();
-        for (const std::string& warning : form.warnings) {
-            warnings.call<void>("push", warning);
-        }
-        result.set("texts", texts);
-        result.set("warnings", warnings);
-    } catch (const std::out_of_range& failure) {
-        result.set("error", std::string(failure.what()));
+// {"written": [[box, text, tooltip], …], "warnings": [text, …]}
+std::string runJson(const PageForm& form) {
+    std::string out = "{\"written\":[";
+    for (std::size_t i = 0; i < form.written.size(); ++i) {
+        const auto& [box, text] = form.written[i];
+        out += i == 0 ? "[" : ",[";
+        appendJsonString(out, box);
+        out += ',';
+        appendJsonString(out, text);
+        out += ',';
+        appendJsonString(out, naming::resultToolTip(box, text));
+        out += ']';
     }
-    return result;
+    out += "],\"warnings\":[";
+    for (std::size_t i = 0; i < form.warnings.size(); ++i) {
+        out += i == 0 ? "" : ",";
+        appendJsonString(out, form.warnings[i]);
+    }
+    return out + "]}";
+}
+
+// The answer lives until the next call; ccall copies it into a JavaScript string at once.
+std::string& answer() {
+    static std::string text;
+    return text;
 }
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(horomeru) {
-    emscripten::function("orderTexts", &orderTexts);
-    emscripten::constant("lowestOrder", calc::kLowestOrder);
-    emscripten::constant("highestOrder", calc::kHighestOrder);
+extern "C" {
+
+// One click of the compute button of `order`: what it writes and the warnings it shows.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_run(int order, const char* frequency,
+                                              const char* resistance) {
+    PageForm form(frequency, resistance);
+    calc::CalculationRun(calc::planFor(order), form);
+    answer() = runJson(form);
+    return answer().c_str();
 }
+
+// The tooltip of a result box holding `text`, e.g. "1966.4 pF"; empty for an empty box.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_tool_tip(const char* box, const char* text) {
+    answer() = naming::resultToolTip(box, text);
+    return answer().c_str();
+}
+
+} // extern "C"

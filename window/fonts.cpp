@@ -21,9 +21,6 @@ const QStringList kStandIns = {
     QStringLiteral("Droid Sans Japanese"),
 };
 
-constexpr double kWindowDefaultPoints = 8.25;
-constexpr double kMessagePoints = 9;
-
 // Resolved once, against one list of the installed families: asking fontconfig about each
 // candidate by name (QFontDatabase::hasFamily) has it substitute aliases for every one, and a
 // missing family makes it substitute and sort fallbacks for every size and weight.
@@ -61,11 +58,11 @@ QFont controlFont(layout::FontSpec spec) {
 }
 
 QFont windowDefaultFont() {
-    return namedFace(kWindowDefaultPoints, false);
+    return namedFace(layout::kWindowDefaultFace.points, layout::kWindowDefaultFace.bold);
 }
 
 QFont messageFont() {
-    return namedFace(kMessagePoints, false);
+    return namedFace(layout::kMessageFont.points, layout::kMessageFont.bold);
 }
 
 } // namespace window

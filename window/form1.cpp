@@ -4,7 +4,7 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 #include "layout/controls.hpp"
-#include "ui-common/element_units.hpp"
+#include "naming/form_names.hpp"
 #include "ui-common/qt_text.hpp"
 #include "window/accessible_form.hpp"
 #include "window/accessible_names.hpp"
@@ -21,24 +21,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 namespace window {
 namespace {
-
-std::optional<calc::ElementKind> resultKind(std::string_view box) {
-    for (const calc::ResultPlan& plan : calc::allPlans()) {
-        for (const calc::ResultSlot& slot : plan.resultSlots) {
-            if (slot.box == box) {
-                return slot.kind;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // The form's own font is the one of most of its controls, the result boxes, so that they inherit
 // it instead of each being given it.
@@ -95,11 +83,7 @@ QPushButton* createButton(const layout::ControlSpec& spec, QWidget* parent) {
 
 // A result box's whole text with its unit, e.g. "1966.4 pF", for a text too wide for its box.
 QString resultToolTip(const QString& text, std::string_view box) {
-    const std::optional<calc::ElementKind> kind = resultKind(box);
-    if (text.isEmpty() || !kind) {
-        return {};
-    }
-    return text + QLatin1Char(' ') + ui::elementUnit(*kind);
+    return ui::toQString(naming::resultToolTip(box, text.toStdString()));
 }
 
 } // namespace
@@ -155,7 +139,7 @@ void Form1::createFocusable(const layout::ControlSpec& spec) {
     if (spec.kind == layout::ControlKind::TextBox) {
         QLineEdit* box = createTextBox(spec, this);
         textBoxes_.emplace(spec.name, box);
-        if (resultKind(spec.name)) {
+        if (naming::holdsResult(spec.name)) {
             // The tooltip keeps telling what the box holds, also after the user typed in it.
             connect(box, &QLineEdit::textEdited, box,
                     [box, name = spec.name] { box->setToolTip(resultToolTip(box->text(), name)); });

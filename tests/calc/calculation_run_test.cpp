@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/calculation_run.hpp"
+#include "tests/calc/run_examples.hpp"
 #include "tests/support/recording_window.hpp"
 
 #include <cstdint>
@@ -15,7 +16,11 @@ namespace {
 using calc::CalculationRun;
 using calc::planFor;
 using Call = RecordingWindow::Call;
-using BoxTexts = std::vector<std::pair<std::string, std::string>>;
+using test_support::BoxTexts;
+using test_support::kExamplesAt100MHz50Ohm;
+using test_support::kRejected;
+using test_support::OrderExample;
+using test_support::RejectedInputs;
 
 std::vector<RecordingWindow::Event> expectedReads() {
     return {{Call::Read, "Text1", {}}, {Call::Read, "Text2", {}}};
@@ -31,37 +36,11 @@ BoxTexts writtenTexts(const RecordingWindow& window) {
     return written;
 }
 
-struct OrderExample {
-    int order;
-    BoxTexts texts; // in the order they must be written
-};
-
-// clang-format off
-const OrderExample kExamplesAt100MHz50Ohm[] = {
-    {2, {{"Text3", ".1"}, {"Text4", "45."}}},
-    {3, {{"Text5", ".08"}, {"Text6", ".16"}, {"Text7", "63.7"}, {"Text8", "32."}}},
-    {4, {{"Text9", ".06"}, {"Text10", ".15"}, {"Text11", "58.8"}, {"Text12", "24."}}},
-    {5, {{"Text13", ".05"}, {"Text14", ".16"}, {"Text15", ".05"}, {"Text16", "51.5"},
-         {"Text17", ".13"}, {"Text18", "19.7"}, {"Text19", "63.7"}, {"Text20", "19.7"}}},
-    {6, {{"Text21", ".04"}, {"Text22", ".15"}, {"Text23", ".11"}, {"Text24", "45."},
-         {"Text25", "61.5"}, {"Text26", "16."}}},
-    {7, {{"Text27", ".04"}, {"Text28", ".14"}, {"Text29", ".04"}, {"Text30", ".1"},
-         {"Text31", ".16"}, {"Text32", ".1"}, {"Text33", "39.7"}, {"Text34", "63.7"},
-         {"Text35", "39.7"}, {"Text36", "14.2"}, {"Text37", "57."}, {"Text38", "14.2"}}},
-    {8, {{"Text39", ".03"}, {"Text40", ".13"}, {"Text41", ".16"}, {"Text42", ".09"},
-         {"Text43", "35.4"}, {"Text44", "62.5"}, {"Text45", "53."}, {"Text46", "12."}}},
-    {9, {{"Text47", ".03"}, {"Text48", ".12"}, {"Text49", ".16"}, {"Text50", ".12"},
-         {"Text51", ".03"}, {"Text52", ".08"}, {"Text53", ".15"}, {"Text54", ".08"},
-         {"Text55", "31.8"}, {"Text56", "59.9"}, {"Text57", "31.8"}, {"Text58", "11.1"},
-         {"Text59", "48.8"}, {"Text60", "64."}, {"Text61", "48.8"}, {"Text62", "11.1"}}},
-};
-// clang-format on
-
 class OrderAt100MHz50Ohm : public testing::TestWithParam<OrderExample> {};
 
 TEST_P(OrderAt100MHz50Ohm, ReadsBothInputsThenWritesEveryBoxOnceInPlanOrder) {
     const OrderExample& example = GetParam();
-    RecordingWindow window("100", "50");
+    RecordingWindow window(test_support::kExampleFrequency, test_support::kExampleResistance);
 
     CalculationRun(planFor(example.order), window);
 
@@ -74,24 +53,6 @@ TEST_P(OrderAt100MHz50Ohm, ReadsBothInputsThenWritesEveryBoxOnceInPlanOrder) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, OrderAt100MHz50Ohm, testing::ValuesIn(kExamplesAt100MHz50Ohm),
                          [](const auto& row) { return "Order" + std::to_string(row.param.order); });
-
-struct RejectedInputs {
-    const char* name;
-    std::string frequency;
-    std::string resistance;
-};
-
-const RejectedInputs kRejected[] = {
-    {"FrequencyBelowOne", "0.5", "50"},
-    {"ResistanceNotANumber", "10", "abc"},
-    {"ResistanceJustBelowOne", "10", "0.9999999999"},
-    {"FullWidthDigits", "５０", "50"},
-    {"NegativeFrequency", "-10", "50"},
-    {"BothZero", "0", "0"},
-    {"BothEmpty", "", ""},
-    {"FrequencyBeyondDoubleRange", "1" + std::string(400, '0'), "50"},
-    {"ResistanceBeyondDoubleRange", "100", "9" + std::string(10000, '9')},
-};
 
 class RejectedRun : public testing::TestWithParam<RejectedInputs> {};
 

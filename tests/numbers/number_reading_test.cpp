@@ -72,4 +72,41 @@ TEST(ReadDouble, StopsAtTheEndOfTheViewNotAtTheEndOfTheBuffer) {
     EXPECT_EQ(numbers::readDouble(buffer.substr(0, 2)), 12.0);
 }
 
+struct RangeCase {
+    const char* text;
+    bool ok;
+    bool tooLarge;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ReadNumberRange : public testing::TestWithParam<RangeCase> {};
+
+// A caller that reports a range (the command line) must tell a number too large for a double from
+// a text that is no number at all.
+TEST_P(ReadNumberRange, TellsANumberTooLargeFromNoNumber) {
+    const RangeCase& c = GetParam();
+    const std::string_view text = c.text;
+    const numbers::NumberRead read = numbers::readNumber(text.data(), text.data() + text.size());
+    EXPECT_EQ(read.ok, c.ok);
+    EXPECT_EQ(read.tooLarge, c.tooLarge);
+}
+
+// clang-format off
+const RangeCase kRangeCases[] = {
+    {"1e400",   false, true},
+    {"-1e400",  false, true},
+    {"1.8e308", false, true},
+    {"1e-400",  true,  false}, // rounds to zero, as rounding to nearest demands
+    {"inf",     false, false},
+    {"nan",     false, false},
+    {"e5",      false, false},
+    {"",        false, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberRange, testing::ValuesIn(kRangeCases));
+
 } // namespace

@@ -150,6 +150,29 @@ inline std::to_chars_result shortest(char* first, char* last, double value) {
     return copied(first, last, value < 0 ? "-" + text : text);
 }
 
+// std::to_chars(first, last, value, format) for fixed or scientific: the shortest digits laid out
+// in that format, a fixed form padded with zeros printed exactly as above.
+inline std::to_chars_result shortestIn(char* first, char* last, double value,
+                                       std::chars_format format) {
+    if (format != std::chars_format::fixed && format != std::chars_format::scientific) {
+        return shortest(first, last, value);
+    }
+    if (!std::isfinite(value) || value == 0) {
+        return copied(first, last,
+                      printed(format == std::chars_format::fixed ? "%.*f" : "%.*e", 0, value));
+    }
+    const Decimal decimal = shortestDigits(std::fabs(value));
+    std::string text;
+    if (format == std::chars_format::scientific) {
+        text = scientificLayout(decimal);
+    } else if (decimal.exponent >= static_cast<int>(decimal.digits.size())) {
+        text = printed("%.*f", 0, std::fabs(value));
+    } else {
+        text = fixedLayout(decimal);
+    }
+    return copied(first, last, value < 0 ? "-" + text : text);
+}
+
 inline bool has(std::chars_format format, std::chars_format part) {
     return (static_cast<int>(format) & static_cast<int>(part)) != 0;
 }
@@ -280,6 +303,9 @@ _LIBCPP_BEGIN_NAMESPACE_STD
 #if _LIBCPP_VERSION < 14000
 inline to_chars_result to_chars(char* first, char* last, double value) {
     return horomeru_compat::shortest(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+    return horomeru_compat::shortestIn(first, last, value, format);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Collects the characters a form shows from the string literals of C++ sources.
+"""Collects the characters a form shows from the string literals of C++ sources, and from the text
+of an HTML page (its own few texts beside the form).
 
 Object names and paths ("Text12", "Label3", ":/symbols/x.bmp") are not shown and are left out;
 digits, the decimal point and the minus sign are always in, since the results and the inputs
 are made of them whatever the captions say; the units are captions.
 """
 import argparse
+import html.parser
 import re
 import sys
 
@@ -26,11 +28,38 @@ def shown_literals(source: str):
             yield text
 
 
+class PageText(html.parser.HTMLParser):
+    """The text a page shows: its elements' contents, less scripts, styles and comments."""
+
+    def __init__(self):
+        super().__init__()
+        self.texts = []
+        self.hidden_depth = 0
+
+    def handle_starttag(self, tag, attrs):
+        self.hidden_depth += tag in ("script", "style", "title")
+
+    def handle_endtag(self, tag):
+        self.hidden_depth -= tag in ("script", "style", "title")
+
+    def handle_data(self, data):
+        if not self.hidden_depth and "@" not in data:
+            self.texts.append(data.strip())
+
+
+def shown_texts(path, source):
+    if path.endswith(".html"):
+        page = PageText()
+        page.feed(source)
+        return page.texts
+    return shown_literals(source)
+
+
 def characters(paths):
     found = set(ALWAYS)
     for path in paths:
         with open(path, encoding="utf-8") as file:
-            for text in shown_literals(file.read()):
+            for text in shown_texts(path, file.read()):
                 found.update(text)
     return "".join(sorted(found))
 

@@ -1,33 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module as Node loads it: texts go in and come out intact, Japanese warnings included, and an
-// exception thrown in C++ is caught in C++. Usage: node module_test.js path/to/horomeru_web.js
+// The module as Node loads it: texts go in and come out intact, Japanese warnings and units
+// included, and a run gives what the desktop window shows.
+// Usage: node module_test.js path/to/horomeru_web.js
 "use strict";
 const assert = require("node:assert/strict");
 const path = require("node:path");
 
 const createHoromeru = require(path.resolve(process.argv[2]));
 
-// The third order at 100 MHz and 50 Ω as the desktop window shows it
-// (tests/calc/calculation_run_test.cpp, kExamplesAt100MHz50Ohm).
-const thirdOrderAt100MHz = [
-  { box: "Text5", ladder: "T", element: "L1", mirror: "L3", kind: "L", text: ".08" },
-  { box: "Text6", ladder: "Pi", element: "L2", mirror: "", kind: "L", text: ".16" },
-  { box: "Text7", ladder: "T", element: "C2", mirror: "", kind: "C", text: "63.7" },
-  { box: "Text8", ladder: "Pi", element: "C1", mirror: "C3", kind: "C", text: "32." },
-];
-
 createHoromeru().then((module) => {
+  const run = (order, frequency, resistance) =>
+    JSON.parse(module.ccall("horomeru_run", "string", ["number", "string", "string"],
+                            [order, frequency, resistance]));
+  const toolTip = (box, text) =>
+    module.ccall("horomeru_tool_tip", "string", ["string", "string"], [box, text]);
+  // The third order at 100 MHz and 50 Ω as the desktop window shows it
+  // (tests/calc/run_examples.hpp), with the tooltips of its boxes.
   const cases = [
-    ["an order's texts", ["100", "50", 3], { texts: thirdOrderAt100MHz, warnings: [] }],
-    ["both warnings for refused inputs", ["0.5", "50", 3],
-     { texts: [], warnings: ["１ＭＨｚ以上再入力", "１Ω以上再入力"] }],
-    ["the engine's exception for a missing order", ["7.1", "50", 10],
-     { error: "no filter order 10" }],
+    ["an order's texts and tooltips", () => run(3, "100", "50"),
+     { written: [["Text5", ".08", ".08 µH"], ["Text6", ".16", ".16 µH"],
+                 ["Text7", "63.7", "63.7 pF"], ["Text8", "32.", "32. pF"]], warnings: [] }],
+    ["both warnings for refused inputs, nothing written", () => run(3, "0.5", "50"),
+     { written: [], warnings: ["１ＭＨｚ以上再入力", "１Ω以上再入力"] }],
+    ["texts that are not ASCII reach the reader intact", () => run(2, " 1 0MHz", "50Ω"),
+     run(2, "10", "50")],
+    ["a typed result's tooltip", () => toolTip("Text43", "1966.5"), "1966.5 pF"],
+    ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
+     ["", ""]],
   ];
   let failed = 0;
-  for (const [name, args, expected] of cases) {
+  for (const [name, actual, expected] of cases) {
     try {
-      assert.deepStrictEqual({ ...module.orderTexts(...args) }, expected);
+      assert.deepStrictEqual(actual(), expected);
       console.log(`ok ${name}`);
     } catch (error) {
       ++failed;
