@@ -438,6 +438,9 @@ TEST_F(TouchstoneFile, MissingFileAndFolderCannotBeOpened) {
 // A 2 GiB sparse file, as `truncate -s 2G` makes: refused from its size, which the error gives
 // exactly; reading it would have stopped one byte past the limit instead.
 TEST_F(TouchstoneFile, RefusesAHugeFileFromItsSize) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the browser build's file system lives in memory: no sparse 2 GiB file";
+#endif
     const std::filesystem::path path = write("huge.s2p", "");
     constexpr std::uintmax_t kTwoGiB = std::uintmax_t{2} << 30;
     std::filesystem::resize_file(path, kTwoGiB);
@@ -449,6 +452,9 @@ TEST_F(TouchstoneFile, RefusesAHugeFileFromItsSize) {
 
 // A device has no size to ask; the reader stops one byte past the limit.
 TEST_F(TouchstoneFile, StopsReadingAnEndlessDevice) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the browser build's file system has no /dev/zero";
+#endif
     const auto result = formats::readTouchstoneFile("/dev/zero");
     ASSERT_NE(errorOf(result), nullptr);
     EXPECT_EQ(errorOf(result)->kind, Kind::TooLarge);

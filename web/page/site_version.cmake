@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the service worker from its template once every file of the site is there: the list of
 # files it keeps for offline use, and a version made from their contents, so that a new build
-# replaces what an installed page kept. Run as: cmake -DSITE=… -DTEMPLATE=… -DFILES=a;b -P this
+# replaces what an installed page kept. Run as: cmake -DSITE=… -DTEMPLATE=… -DFILES=a,b -P this
+string(REPLACE "," ";" FILES "${FILES}")
 set(text "")
 set(list "\"./\"")
 foreach(file IN LISTS FILES)

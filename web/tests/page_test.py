@@ -254,7 +254,10 @@ class PageTest(unittest.TestCase):
             message = json.loads(entry["message"])["message"]
             if message["method"] == "Network.requestWillBeSent":
                 requested.add(message["params"]["request"]["url"])
-        self.assertTrue(requested)
+        # Only what goes over a network counts: the browser's own pages (chrome://) and data: URLs
+        # (the audit's) leave nothing.
+        requested = {url for url in requested if url.split(":")[0] in ("http", "https", "ws", "wss")}
+        self.assertIn(origin + "horomeru_web.wasm", requested)
         self.assertEqual({url for url in requested if not url.startswith(origin)}, set())
 
         self.server.shutdown()
