@@ -52,3 +52,9 @@ def set_colour_scheme(browser, scheme):
     """Emulates the system's light or dark colour scheme for the page."""
     browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
         "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+
+def set_viewport(browser, width, height, mobile=False):
+    """Gives the page a viewport of that size, narrower than a headless window can be."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})

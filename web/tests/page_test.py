@@ -193,10 +193,11 @@ class PageTest(unittest.TestCase):
                                 f"{shown} against {expected}")
 
     def test_a_narrow_screen_scales_the_whole_form(self):
-        self.browser.set_window_size(390, 844)
+        browsers.set_viewport(self.browser, 390, 844, mobile=True)
         try:
             self.load()
             width = self.browser.execute_script("return document.documentElement.clientWidth")
+            self.assertEqual(width, 390)
             scale = width / self.layout["form"]["width"]
             shown = self.browser.execute_script(
                 "const f = document.getElementById('Form1').getBoundingClientRect();"
@@ -208,7 +209,7 @@ class PageTest(unittest.TestCase):
             self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(shown, expected)),
                             f"{shown} against {expected}")
         finally:
-            self.browser.set_window_size(1400, 900)
+            self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_accessibility_audit_finds_nothing_serious(self):
         self.load()

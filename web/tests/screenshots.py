@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Screenshots of the page in headless Chromium after a 5th-order run at 7.1 MHz / 50 Ω: at a
+desktop's width and at a phone's (390 px), in the light and the dark colour scheme.
+
+Usage: screenshots.py SITE OUTPUT_DIR   (writes web-desktop-light.png, web-desktop-dark.png,
+web-phone-light.png, web-phone-dark.png)
+"""
+import pathlib
+import sys
+import tempfile
+
+import browser as browsers
+
+SIZES = {"desktop": (1320, 820), "phone": (390, 844)}
+
+
+def main():
+    site, out = sys.argv[1], pathlib.Path(sys.argv[2])
+    out.mkdir(parents=True, exist_ok=True)
+    server = browsers.start_server(site)
+    try:
+        for name, (width, height) in SIZES.items():
+            for scheme in ("light", "dark"):
+                with tempfile.TemporaryDirectory() as profile:
+                    browser = browsers.start_browser(profile, width, height)
+                    try:
+                        browsers.set_viewport(browser, width, height, mobile=name == "phone")
+                        browsers.set_colour_scheme(browser, scheme)
+                        browser.get(browsers.address(server))
+                        browser.execute_async_script(
+                            "const done = arguments[arguments.length - 1];"
+                            "const wait = () => document.body.dataset.state === 'ready'"
+                            "  ? document.fonts.ready.then(() => done()) : setTimeout(wait, 10);"
+                            "wait();")
+                        browser.find_element("id", "Text1").send_keys("7.1")
+                        browser.find_element("id", "Text2").send_keys("50")
+                        browser.find_element("id", "Command5").click()
+                        browser.execute_async_script(
+                            "const done = arguments[arguments.length - 1];"
+                            "requestAnimationFrame(() => setTimeout(done, 50));")
+                        browser.save_screenshot(str(out / f"web-{name}-{scheme}.png"))
+                    finally:
+                        browser.quit()
+    finally:
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
