@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/display_pattern.hpp"
 
+#include "numbers/number_writing.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -27,10 +29,10 @@ std::string formatWithPattern(double value, std::string_view pattern) {
     // The largest double has 309 integer digits; the patterns here ask for one or two decimals.
     // One spare byte in front takes the sign; the digits are trimmed in place.
     constexpr int kMaxDecimals = 20;
-    std::array<char, 1 + 309 + 1 + kMaxDecimals> buffer; // not zeroed: to_chars writes it
+    std::array<char, 1 + 309 + 1 + kMaxDecimals> buffer; // not zeroed: writeNumber writes it
     const int decimals = std::min(decimalsOf(pattern), kMaxDecimals);
     char* first = buffer.data() + 1;
-    char* last = std::to_chars(first, buffer.data() + buffer.size(), std::fabs(value),
+    char* last = numbers::writeNumber(first, buffer.data() + buffer.size(), std::fabs(value),
                                std::chars_format::fixed, decimals)
                      .ptr;
     if (decimals == 0) {

@@ -3,12 +3,12 @@
 # file, which also makes Node the emulator that CTest runs the tests with.
 #
 # -fexceptions: the engine reports bad requests with std::invalid_argument, and emscripten leaves
-# exceptions off unless asked. The forced includes supply what its C++ library lacks, std::bit_cast
-# and the floating-point charconv, so the core compiles unchanged (see web/compat/).
-set(horomeru_web_compat "${CMAKE_CURRENT_LIST_DIR}/../web/compat")
+# exceptions off unless asked. The forced include supplies std::bit_cast, which its C++ library
+# lacks, so the core compiles unchanged (web/compat/libcxx13.hpp); numbers are read and written
+# through the numbers room, the same code as on the desktop.
+set(horomeru_web_compat "${CMAKE_CURRENT_LIST_DIR}/../web/compat/libcxx13.hpp")
 cmake_path(NORMAL_PATH horomeru_web_compat)
-set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -include ${horomeru_web_compat}/libcxx13.hpp -include ${horomeru_web_compat}/charconv_fp.hpp")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${horomeru_web_compat}")
 # EXIT_RUNTIME: returning from main runs the atexit handlers and flushes stdio, as on the desktop.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1")
 # emcc's linker step runs JavaScript tools that need Debian's node-acorn from /usr/share/nodejs,

@@ -2,6 +2,7 @@
 #include "filter/prototype.hpp"
 
 #include "filter/checks.hpp"
+#include "numbers/number_writing.hpp"
 
 #include <array>
 #include <charconv>
@@ -23,7 +24,7 @@ ArmPlacement placementOf(bool seriesInTForm, PrototypeForm form) {
 
 std::string numberText(double value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), result.ptr};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/number_output.hpp"
 
+#include "numbers/number_writing.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -27,7 +29,7 @@ struct Digits {
 
 Digits roundToSignificant(double value, int significant) {
     Buffer buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                    std::chars_format::scientific, significant - 1)
                          .ptr;
     const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
@@ -113,7 +115,7 @@ std::string shortestNumber(double value) {
         return notFinite(value);
     }
     Buffer buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     return std::string(buffer.data(), end);
 }
 
@@ -123,7 +125,7 @@ void appendShortestNumber(std::string& text, double value) {
         return;
     }
     Buffer buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     text.append(buffer.data(), end);
 }
 
@@ -132,7 +134,7 @@ std::string fixedNumber(double value, int decimals) {
         return notFinite(value);
     }
     Buffer buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
                                    std::chars_format::fixed, std::clamp(decimals, 0, 20))
                          .ptr;
     return std::string(buffer.data(), end);

@@ -3,6 +3,7 @@
 
 #include "formats/design_description.hpp"
 #include "formats/number_output.hpp"
+#include "numbers/number_writing.hpp"
 
 #include <algorithm>
 #include <array>
@@ -79,7 +80,7 @@ struct Scientific {
 
 Scientific scientific(double value, int significant) {
     std::array<char, 64> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
                                    std::chars_format::scientific, significant - 1)
                          .ptr;
     std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));

@@ -6,6 +6,7 @@
 #include "calc/result_plan.hpp"
 #include "formats/ladder_names.hpp"
 #include "formats/number_output.hpp"
+#include "numbers/number_writing.hpp"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +206,7 @@ std::string ratio(double value) {
         return fixedNumber(value, 3);
     }
     std::array<char, 32> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
                                    std::chars_format::scientific, 3)
                          .ptr;
     return std::string(buffer.data(), end);

@@ -5,6 +5,8 @@
 
 #include "filter/prototype.hpp"
 
+#include "numbers/number_reading.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -139,12 +141,11 @@ std::string deckFor(const Prototype& p) {
 }
 
 double readDouble(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{}) {
+    const numbers::NumberRead read = numbers::readNumber(text.data(), text.data() + text.size());
+    if (!read.ok) {
         throw std::runtime_error("not a number: " + text);
     }
-    return value;
+    return read.value;
 }
 
 // "name = value …" lines of the measures, by name.

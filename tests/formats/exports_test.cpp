@@ -4,6 +4,7 @@
 #include "formats/json_report.hpp"
 #include "formats/number_output.hpp"
 #include "formats/touchstone_writer.hpp"
+#include "numbers/number_reading.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -48,10 +49,9 @@ struct TouchstoneFile {
 };
 
 double readDouble(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(error == std::errc{} && end == text.data() + text.size()) << text;
-    return value;
+    const std::optional<double> value = numbers::readDouble(text);
+    EXPECT_TRUE(value) << text;
+    return value.value_or(0);
 }
 
 std::complex<double> fromDbAndDegrees(double db, double degrees) {

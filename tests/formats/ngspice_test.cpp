@@ -4,6 +4,7 @@
 
 #include "filter/analysis.hpp"
 #include "formats/spice_netlist.hpp"
+#include "numbers/number_reading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -105,12 +106,11 @@ std::string readAll(const std::filesystem::path& file) {
 }
 
 double readDouble(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{}) {
+    const numbers::NumberRead read = numbers::readNumber(text.data(), text.data() + text.size());
+    if (!read.ok) {
         throw std::runtime_error("not a number: " + std::string(text));
     }
-    return value;
+    return read.value;
 }
 
 std::complex<double> readComplex(std::string_view text) {

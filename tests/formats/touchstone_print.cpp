@@ -8,6 +8,7 @@
 // message to standard error and exits with status 1.
 #include "numbers/number_reading.hpp"
 #include "formats/touchstone_reader.hpp"
+#include "numbers/number_writing.hpp"
 
 #include <array>
 #include <charconv>
@@ -20,7 +21,7 @@ namespace {
 
 void print(double value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value);
     std::fwrite(buffer.data(), 1, static_cast<std::size_t>(result.ptr - buffer.data()), stdout);
 }
 
