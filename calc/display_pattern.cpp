@@ -33,7 +33,7 @@ std::string formatWithPattern(double value, std::string_view pattern) {
     const int decimals = std::min(decimalsOf(pattern), kMaxDecimals);
     char* first = buffer.data() + 1;
     char* last = numbers::writeNumber(first, buffer.data() + buffer.size(), std::fabs(value),
-                               std::chars_format::fixed, decimals)
+                                      std::chars_format::fixed, decimals)
                      .ptr;
     if (decimals == 0) {
         *last++ = '.';

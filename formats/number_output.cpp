@@ -29,9 +29,10 @@ struct Digits {
 
 Digits roundToSignificant(double value, int significant) {
     Buffer buffer;
-    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                   std::chars_format::scientific, significant - 1)
-                         .ptr;
+    const auto end =
+        numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                             std::chars_format::scientific, significant - 1)
+            .ptr;
     const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     const std::size_t e = text.find('e');
     Digits result{std::signbit(value) && value != 0, {}, 0};
@@ -135,7 +136,7 @@ std::string fixedNumber(double value, int decimals) {
     }
     Buffer buffer;
     const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, std::clamp(decimals, 0, 20))
+                                          std::chars_format::fixed, std::clamp(decimals, 0, 20))
                          .ptr;
     return std::string(buffer.data(), end);
 }

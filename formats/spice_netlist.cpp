@@ -81,7 +81,7 @@ struct Scientific {
 Scientific scientific(double value, int significant) {
     std::array<char, 64> buffer;
     const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, significant - 1)
+                                          std::chars_format::scientific, significant - 1)
                          .ptr;
     std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     Scientific result{text.starts_with('-'), {}, {}};

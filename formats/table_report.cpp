@@ -207,7 +207,7 @@ std::string ratio(double value) {
     }
     std::array<char, 32> buffer;
     const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, 3)
+                                          std::chars_format::scientific, 3)
                          .ptr;
     return std::string(buffer.data(), end);
 }

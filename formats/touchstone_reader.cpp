@@ -914,7 +914,8 @@ std::string number(double value) {
     const double size = std::fabs(value);
     const auto format = (size >= 1e-4 && size < 1e15) || size == 0 ? std::chars_format::fixed
                                                                    : std::chars_format::scientific;
-    const auto result = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value, format);
+    const auto result =
+        numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value, format);
     return std::string(buffer.data(), result.ptr);
 }
 

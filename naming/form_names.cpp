@@ -135,9 +135,9 @@ std::string_view formAccessibleName() {
 std::vector<ControlNames> formControlNames() {
     std::vector<ControlNames> names;
     for (const InputBox& input : kInputBoxes) {
-        names.push_back({input.box, joined({inputPanelCaption(input.caption), " (", input.unit, ")"}),
-                         joined({inputPanelCaption(input.hints[0]),
-                                 inputPanelCaption(input.hints[1])})});
+        names.push_back(
+            {input.box, joined({inputPanelCaption(input.caption), " (", input.unit, ")"}),
+             joined({inputPanelCaption(input.hints[0]), inputPanelCaption(input.hints[1])})});
     }
     names.push_back({layout::kQuitButton, std::string(inputPanelCaption(layout::kQuitButton)),
                      joined({formAccessibleName(), "を終了します"})});

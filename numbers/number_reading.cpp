@@ -21,7 +21,8 @@ NumberRead readNumber(const char* first, const char* last) noexcept {
     if (!std::isfinite(value)) {
         // "inf" and "nan" are read by fast_float but are no numbers here; digits that overflow are.
         const char* digits = start != last && *start == '-' ? start + 1 : start;
-        const bool decimal = digits != last && ((*digits >= '0' && *digits <= '9') || *digits == '.');
+        const bool decimal =
+            digits != last && ((*digits >= '0' && *digits <= '9') || *digits == '.');
         return decimal ? NumberRead{end, 0, false, true} : NumberRead{first, 0, false};
     }
     return {end, value, true};

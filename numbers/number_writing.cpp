@@ -140,7 +140,8 @@ int scientificLength(const Shortest& shortest) noexcept {
     return shortest.count + (shortest.count > 1 ? 1 : 0) + 2 + (power >= 100 ? 3 : 2);
 }
 
-std::to_chars_result zero(char* first, char* last, double value, std::chars_format format) noexcept {
+std::to_chars_result zero(char* first, char* last, double value,
+                          std::chars_format format) noexcept {
     const bool negative = std::signbit(value);
     if (format == std::chars_format::scientific) {
         return copied(first, last, negative ? "-0e+00" : "0e+00");
@@ -180,9 +181,9 @@ std::to_chars_result writeNumber(char* first, char* last, double value,
     if (value < 0) {
         out.put('-');
     }
-    const bool scientific =
-        format == std::chars_format::scientific ||
-        (format == std::chars_format::general && scientificLength(shortest) < fixedLength(shortest));
+    const bool scientific = format == std::chars_format::scientific ||
+                            (format == std::chars_format::general &&
+                             scientificLength(shortest) < fixedLength(shortest));
     if (scientific) {
         writeScientific(out, shortest);
     } else {

@@ -4,7 +4,6 @@
 // each with its own .meas over its own AC sweep.
 
 #include "filter/prototype.hpp"
-
 #include "numbers/number_reading.hpp"
 
 #include <array>

@@ -6,8 +6,8 @@
 // then per frequency one line "f re(S11) im(S11) re(S21) im(S21) re(S12) im(S12) re(S22) im(S22)"
 // with the shortest digits that read back as the same doubles. On an error, prints the English
 // message to standard error and exits with status 1.
-#include "numbers/number_reading.hpp"
 #include "formats/touchstone_reader.hpp"
+#include "numbers/number_reading.hpp"
 #include "numbers/number_writing.hpp"
 
 #include <array>

@@ -62,7 +62,8 @@ int main() {
         digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::fixed).ptr);
         digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::scientific).ptr);
         digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::fixed, precision).ptr);
-        digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::scientific, precision).ptr);
+        digest(hash, buffer,
+               WRITE(buffer, end, value, std::chars_format::scientific, precision).ptr);
         digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::general, precision).ptr);
         if (i % 10000 == 0) {
             std::printf("%d %016llx\n", i, static_cast<unsigned long long>(hash));

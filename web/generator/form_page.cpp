@@ -207,20 +207,24 @@ void writeFocusable(Page& page) {
         const PixelRect rect = pixels(spec->rect);
         const naming::ControlNames& named = names.at(spec->name);
         const std::string described = std::string(spec->name) + "-description";
-        const std::string common = "id=\"" + std::string(spec->name) + "\" aria-describedby=\"" +
-                                   described + "\"";
+        const std::string common =
+            "id=\"" + std::string(spec->name) + "\" aria-describedby=\"" + described + "\"";
         if (spec->kind == layout::ControlKind::TextBox) {
             page.html << "<input " << common << " class=\"box\" type=\"text\" aria-label=\""
                       << escaped(named.name) << "\" autocomplete=\"off\" spellcheck=\"false\""
-                      << (naming::holdsResult(spec->name) ? " data-result" : " inputmode=\"decimal\"")
+                      << (naming::holdsResult(spec->name) ? " data-result"
+                                                          : " inputmode=\"decimal\"")
                       << (spec->name == layout::kFirstFocus ? " autofocus" : "") << ">\n";
         } else {
-            page.html << "<button " << common << " class=\"button\" type=\"button\"" << orderOf(*spec)
-                      << (named.name == spec->caption ? "" : " aria-label=\"" + escaped(named.name) + "\"")
+            page.html << "<button " << common << " class=\"button\" type=\"button\""
+                      << orderOf(*spec)
+                      << (named.name == spec->caption
+                              ? ""
+                              : " aria-label=\"" + escaped(named.name) + "\"")
                       << '>' << escaped(spec->caption) << "</button>\n";
         }
-        descriptions += "<span id=\"" + described + "\" hidden>" + escaped(named.description) +
-                        "</span>\n";
+        descriptions +=
+            "<span id=\"" + described + "\" hidden>" + escaped(named.description) + "</span>\n";
         page.css << '#' << spec->name << '{' << cssRect(rect) << ';' << cssFont(spec->font)
                  << cssBackground(*spec) << "}\n";
         page.jsonControl(spec->name, kindName(spec->kind), rect);
