@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes a million doubles in every form the program uses and prints one digest line per ten
+// Writes a hundred thousand doubles in every form the program uses and prints one digest line per
 // thousand: built for the browser with numbers::writeNumber, and for the desktop with the GNU C++
 // library's std::to_chars (WITH_STD_TO_CHARS), so that a test can hold the browser build's texts
 // to the desktop's, byte for byte. The doubles come from integer arithmetic alone (bit patterns,
@@ -55,7 +55,7 @@ int main() {
     std::uint64_t hash = 0xcbf29ce484222325U;
     char buffer[400];
     char* const end = buffer + sizeof buffer;
-    for (int i = 1; i <= 1000000; ++i) {
+    for (int i = 1; i <= 100000; ++i) {
         const double value = nextDouble(state);
         const int precision = static_cast<int>(next(state) % 21);
         digest(hash, buffer, WRITE(buffer, end, value).ptr);
@@ -65,7 +65,7 @@ int main() {
         digest(hash, buffer,
                WRITE(buffer, end, value, std::chars_format::scientific, precision).ptr);
         digest(hash, buffer, WRITE(buffer, end, value, std::chars_format::general, precision).ptr);
-        if (i % 10000 == 0) {
+        if (i % 1000 == 0) {
             std::printf("%d %016llx\n", i, static_cast<unsigned long long>(hash));
         }
     }

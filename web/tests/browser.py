@@ -43,7 +43,7 @@ def start_browser(profile, width=1400, height=900, log_network=False):
                  f"--user-data-dir={profile}"):
         options.add_argument(flag)
     if log_network:
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     service = Service(executable_path="/usr/bin/chromedriver")
     return webdriver.Chrome(service=service, options=options)
 

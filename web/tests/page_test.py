@@ -260,6 +260,10 @@ class PageTest(unittest.TestCase):
         requested = {url for url in requested if url.split(":")[0] in ("http", "https", "ws", "wss")}
         self.assertIn(origin + "horomeru_web.wasm", requested)
         self.assertEqual({url for url in requested if not url.startswith(origin)}, set())
+        # Nothing the page does is refused by its content security policy, and nothing fails.
+        errors = [entry["message"] for entry in self.browser.get_log("browser")
+                  if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
 
         self.server.shutdown()
         self.server.server_close()
