@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbers/number_writing.hpp"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,64 +36,19 @@ Text notFinite(double value) noexcept {
 
 // The shortest decimal digits of a positive finite value, and the power of ten of the first.
 struct Shortest {
-    std::array<char, 20> digits;
-    int count;
-    int exponent; // value = 0.d1d2… × 10^(exponent + 1)
+    std::uint64_t significand;
+    int count;    // of digits
+    int exponent; // value = d1.d2… × 10^exponent
 };
 
 Shortest shortestDigits(double magnitude) noexcept {
     const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
-    Shortest shortest{};
-    std::uint64_t significand = decimal.significand;
-    char reversed[20];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + significand % 10);
-        significand /= 10;
-    } while (significand != 0);
-    for (int i = 0; i < count; ++i) {
-        shortest.digits[static_cast<std::size_t>(i)] = reversed[count - 1 - i];
-    }
-    shortest.count = count;
-    shortest.exponent = decimal.exponent + count - 1;
-    return shortest;
+    const int count = fmt::detail::count_digits(decimal.significand);
+    return {decimal.significand, count, decimal.exponent + count - 1};
 }
 
-// Writes into a scratch buffer large enough for any layout of a double's shortest digits: 309
-// integer digits at most, 324 places after the point, a sign and the exponent.
-class Scratch {
-  public:
-    void put(char c) noexcept { text_[size_++] = c; }
-    void put(const char* from, int count) noexcept {
-        std::memcpy(text_.data() + size_, from, static_cast<std::size_t>(count));
-        size_ += static_cast<std::size_t>(count);
-    }
-    void zeros(int count) noexcept {
-        std::memset(text_.data() + size_, '0', static_cast<std::size_t>(count));
-        size_ += static_cast<std::size_t>(count);
-    }
-    Text text() const noexcept { return {text_.data(), size_}; }
-    std::size_t size() const noexcept { return size_; }
-
-  private:
-    std::array<char, 352> text_;
-    std::size_t size_ = 0;
-};
-
-void writeScientific(Scratch& out, const Shortest& shortest) noexcept {
-    out.put(shortest.digits[0]);
-    if (shortest.count > 1) {
-        out.put('.');
-        out.put(shortest.digits.data() + 1, shortest.count - 1);
-    }
-    out.put('e');
-    out.put(shortest.exponent < 0 ? '-' : '+');
-    const int power = std::abs(shortest.exponent);
-    if (power >= 100) {
-        out.put(static_cast<char>('0' + power / 100));
-    }
-    out.put(static_cast<char>('0' + power / 10 % 10));
-    out.put(static_cast<char>('0' + power % 10));
+void putDigits(char* out, const Shortest& shortest) noexcept {
+    fmt::detail::format_decimal(out, shortest.significand, shortest.count);
 }
 
 // Whether the fixed form needs zeros after the digits: a whole number beyond the last digit.
@@ -102,29 +56,7 @@ bool padsWithZeros(const Shortest& shortest) noexcept {
     return shortest.exponent >= shortest.count;
 }
 
-// The fixed form of digits that end before the point or after it; a whole number padded with
-// zeros is written as the double holds it instead, every digit exact (std::to_chars does so).
-void writeFixed(Scratch& out, const Shortest& shortest, double magnitude) noexcept {
-    if (padsWithZeros(shortest)) {
-        std::array<char, 320> exact;
-        const auto end = fmt::format_to_n(exact.data(), exact.size(), "{:.0f}", magnitude);
-        out.put(exact.data(), static_cast<int>(end.size));
-    } else if (shortest.exponent < 0) {
-        out.put('0');
-        out.put('.');
-        out.zeros(-shortest.exponent - 1);
-        out.put(shortest.digits.data(), shortest.count);
-    } else {
-        const int whole = shortest.exponent + 1;
-        out.put(shortest.digits.data(), whole);
-        if (shortest.count > whole) {
-            out.put('.');
-            out.put(shortest.digits.data() + whole, shortest.count - whole);
-        }
-    }
-}
-
-// The length of each form without writing it.
+// The length of each form, to choose and to check the room before writing.
 int fixedLength(const Shortest& shortest) noexcept {
     if (shortest.exponent < 0) {
         return 2 + (-shortest.exponent - 1) + shortest.count;
@@ -138,6 +70,54 @@ int fixedLength(const Shortest& shortest) noexcept {
 int scientificLength(const Shortest& shortest) noexcept {
     const int power = std::abs(shortest.exponent);
     return shortest.count + (shortest.count > 1 ? 1 : 0) + 2 + (power >= 100 ? 3 : 2);
+}
+
+// d.ddde+XX, at least two digits of exponent.
+char* writeScientific(char* out, const Shortest& shortest) noexcept {
+    putDigits(out + 1, shortest);
+    out[0] = out[1];
+    if (shortest.count > 1) {
+        out[1] = '.';
+        out += shortest.count + 1;
+    } else {
+        out += 1;
+    }
+    *out++ = 'e';
+    *out++ = shortest.exponent < 0 ? '-' : '+';
+    const int power = std::abs(shortest.exponent);
+    if (power >= 100) {
+        *out++ = static_cast<char>('0' + power / 100);
+    }
+    *out++ = static_cast<char>('0' + power / 10 % 10);
+    *out++ = static_cast<char>('0' + power % 10);
+    return out;
+}
+
+// The fixed form of digits that end before the point or after it; a whole number padded with
+// zeros is written as the double holds it instead, every digit exact (std::to_chars does so).
+char* writeFixed(char* out, const Shortest& shortest, double magnitude) noexcept {
+    if (padsWithZeros(shortest)) {
+        // Room for it was checked: fixedLength counts its digits.
+        return fmt::format_to(out, "{:.0f}", magnitude);
+    }
+    if (shortest.exponent < 0) {
+        const auto zeros = static_cast<std::size_t>(-shortest.exponent - 1);
+        *out++ = '0';
+        *out++ = '.';
+        std::memset(out, '0', zeros);
+        out += zeros;
+        putDigits(out, shortest);
+        return out + shortest.count;
+    }
+    const int whole = shortest.exponent + 1;
+    if (shortest.count == whole) {
+        putDigits(out, shortest);
+        return out + shortest.count;
+    }
+    putDigits(out + 1, shortest);
+    std::memmove(out, out + 1, static_cast<std::size_t>(whole));
+    out[whole] = '.';
+    return out + shortest.count + 1;
 }
 
 std::to_chars_result zero(char* first, char* last, double value,
@@ -175,21 +155,22 @@ std::to_chars_result writeNumber(char* first, char* last, double value,
     if (value == 0) {
         return zero(first, last, value, format);
     }
-    const double magnitude = std::fabs(value);
-    const Shortest shortest = shortestDigits(magnitude);
-    Scratch out;
+    const Shortest shortest = shortestDigits(std::fabs(value));
+    const int fixed = fixedLength(shortest);
+    const int scientific = scientificLength(shortest);
+    const bool inScientific = format == std::chars_format::scientific ||
+                              (format == std::chars_format::general && scientific < fixed);
+    const int length = (value < 0 ? 1 : 0) + (inScientific ? scientific : fixed);
+    if (last - first < length) {
+        return {last, std::errc::value_too_large};
+    }
+    char* out = first;
     if (value < 0) {
-        out.put('-');
+        *out++ = '-';
     }
-    const bool scientific = format == std::chars_format::scientific ||
-                            (format == std::chars_format::general &&
-                             scientificLength(shortest) < fixedLength(shortest));
-    if (scientific) {
-        writeScientific(out, shortest);
-    } else {
-        writeFixed(out, shortest, magnitude);
-    }
-    return copied(first, last, out.text());
+    out =
+        inScientific ? writeScientific(out, shortest) : writeFixed(out, shortest, std::fabs(value));
+    return {out, std::errc{}};
 }
 
 std::to_chars_result writeNumber(char* first, char* last, double value, std::chars_format format,
