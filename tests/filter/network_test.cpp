@@ -178,8 +178,8 @@ TEST_P(HandWorkedLadder, ResponseAtTheResonantReactance) {
     const double omega = 2 * kPi * fMHz * 1e6;
     LadderDesign ladder{2, LadderForm::T, fMHz, R, Arithmetic::Exact, {}};
     ladder.elements = {
-        {"L1", calc::ElementKind::Inductor, filter::Placement::Series, R / omega},
-        {"C2", calc::ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R)},
+        {"L1", calc::ElementKind::Inductor, filter::Placement::Series, R / omega, 1},
+        {"C2", calc::ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R), 2},
     };
     const ResponsePoint point = filter::respond(ladder, fMHz, Losses{hand.q, hand.q});
     EXPECT_NEAR(std::abs(point.s21 - hand.s21), 0.0, 1e-12);
@@ -333,10 +333,10 @@ LadderDesign chebyshevLadder(int order, double rippleDb, double cutoffMHz, doubl
         const double gk = g[static_cast<std::size_t>(k)];
         if (k % 2 == 1) {
             ladder.elements.push_back({"L" + std::to_string(k), calc::ElementKind::Inductor,
-                                       filter::Placement::Series, gk * R / omega});
+                                       filter::Placement::Series, gk * R / omega, k});
         } else {
             ladder.elements.push_back({"C" + std::to_string(k), calc::ElementKind::Capacitor,
-                                       filter::Placement::Shunt, gk / (R * omega)});
+                                       filter::Placement::Shunt, gk / (R * omega), k});
         }
     }
     return ladder;

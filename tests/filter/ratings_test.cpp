@@ -189,8 +189,8 @@ TEST(RateParts, SeriesInductorAndShuntCapacitorWorkedByHand) {
     const double omega = 2 * kPi * fMHz * 1e6;
     LadderDesign ladder{2, LadderForm::T, fMHz, R, Arithmetic::Exact, {}};
     ladder.elements = {
-        {"L1", ElementKind::Inductor, filter::Placement::Series, R / omega},
-        {"C2", ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R)},
+        {"L1", ElementKind::Inductor, filter::Placement::Series, R / omega, 1},
+        {"C2", ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R), 2},
     };
     const std::vector<PartRating> ratings = filter::rateParts(ladder, P, fMHz);
     ASSERT_EQ(ratings.size(), 2u);
