@@ -12,14 +12,13 @@ Sweep defaultSweep(double cutoffMHz) {
 } // namespace
 
 Analysis analyse(const AnalysisRequest& request) {
-    Analysis analysis{designLadder(request.order, request.form, request.cutoffMHz,
-                                   request.resistance, request.arithmetic),
-                      std::nullopt,
-                      0,
-                      {},
-                      {},
-                      std::nullopt,
-                      {}};
+    return analyse(designLadder(request.order, request.form, request.cutoffMHz, request.resistance,
+                                request.arithmetic),
+                   request);
+}
+
+Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
+    Analysis analysis{design, std::nullopt, 0, {}, {}, std::nullopt, {}};
     if (request.build.changesAnything()) {
         analysis.built = buildLadder(analysis.design, request.build);
     }
@@ -27,7 +26,7 @@ Analysis analyse(const AnalysisRequest& request) {
     const Losses& losses = request.losses;
 
     analysis.halfPowerMHz = halfPowerFrequencyMHz(ladder, losses);
-    const Sweep range = request.sweep.value_or(defaultSweep(request.cutoffMHz));
+    const Sweep range = request.sweep.value_or(defaultSweep(design.cutoffMHz));
     analysis.response =
         sweep(ladder, logSpacedMHz(range.fromMHz, range.toMHz, range.points), losses);
     if (request.operatingMHz) {

@@ -46,8 +46,14 @@ struct Analysis {
     std::vector<PartRating> ratings;            // when power and operating frequency were given
 };
 
-// Validates nothing beyond what designLadder does; callers check their inputs first.
+// The Butterworth ladder the request describes, analysed. Validates nothing beyond what
+// designLadder does; callers check their inputs first.
 Analysis analyse(const AnalysisRequest& request);
+
+// A given design (of any family: a scaled prototype, say) analysed with the request's build,
+// losses, operating conditions and sweep; the request's order, form, cutoff, resistance and
+// arithmetic are not used. An unset sweep runs from a tenth to ten times the design's cutoff.
+Analysis analyse(const LadderDesign& design, const AnalysisRequest& request);
 
 // The request for a ladder as the window computed it: an order's form at the inputs a run
 // accepted, in the window's arithmetic, nothing else asked yet.

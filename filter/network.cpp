@@ -39,8 +39,28 @@ Complex slopeOf(const LadderElement& element, double resistance, double inductor
     return (element.value * resistance) / Complex(capacitorLoss, -1.0);
 }
 
+// Z_L / (omega^2 Z_C) of a trap: L C (1/Q_L + j) / (1/Q_C - j), written out so that it is
+// exactly -L C when lossless.
+Complex trapProductOf(double inductance, double capacitance, double inductorLoss,
+                      double capacitorLoss) {
+    const Complex ratio(inductorLoss * capacitorLoss - 1.0, inductorLoss + capacitorLoss);
+    return ratio * (inductance * capacitance / (1.0 + capacitorLoss * capacitorLoss));
+}
+
 Complex reciprocal(Complex z) {
     return std::conj(z) / std::norm(z);
+}
+
+// A trap arm at one frequency: its immittance is numerator / factor.
+struct TrapTerms {
+    Complex factor;    // 1 + omega^2 trapProduct
+    Complex numerator; // omega slope
+    Complex resonance; // omega^2 trapProduct: factor - 1
+};
+
+TrapTerms trapTerms(Complex slope, Complex trapProduct, double w) {
+    const Complex resonance = (w * w) * trapProduct;
+    return {1.0 + resonance, w * slope, resonance};
 }
 
 } // namespace
@@ -56,28 +76,44 @@ void requireFrequency(double frequencyMHz) {
 }
 
 PreparedLadder::PreparedLadder(const LadderDesign& ladder, const Losses& losses)
-    : resistance_(ladder.resistance), cutoffMHz_(ladder.cutoffMHz) {
+    : arms_(ladderArms(ladder)), elementCount_(ladder.elements.size()), hasTraps_(false),
+      resistance_(ladder.resistance), cutoffMHz_(ladder.cutoffMHz) {
     if (!isPositiveFinite(resistance_)) {
         throw std::invalid_argument("the termination must be a positive resistance");
     }
     const double inductorLoss = lossFactor(losses.inductorQ, "inductor");
     const double capacitorLoss = lossFactor(losses.capacitorQ, "capacitor");
-    stages_.reserve(ladder.elements.size());
     for (const LadderElement& element : ladder.elements) {
-        const bool series = element.placement == Placement::Series;
-        if (series != (element.kind == ElementKind::Inductor)) {
-            throw std::invalid_argument(element.name +
-                                        ": a low-pass ladder has inductors in series and "
-                                        "capacitors in shunt");
-        }
         if (!isPositiveFinite(element.value)) {
             throw std::invalid_argument(element.name + ": the value must be positive");
         }
-        stages_.push_back({series, slopeOf(element, resistance_, inductorLoss, capacitorLoss)});
+    }
+    stages_.reserve(arms_.size());
+    for (const LadderArm& arm : arms_) {
+        const LadderElement& primary = ladder.elements[arm.primary];
+        stages_.push_back({arm.placement == Placement::Series, arm.trap.has_value(),
+                           slopeOf(primary, resistance_, inductorLoss, capacitorLoss)});
+        hasTraps_ = hasTraps_ || arm.trap.has_value();
+    }
+    if (!hasTraps_) {
+        return;
+    }
+    trapProducts_.reserve(arms_.size());
+    for (const LadderArm& arm : arms_) {
+        Complex product(0.0, 0.0);
+        if (arm.trap) {
+            const LadderElement& primary = ladder.elements[arm.primary];
+            const double partner = ladder.elements[*arm.trap].value;
+            const bool inductorFirst = primary.kind == ElementKind::Inductor;
+            product =
+                trapProductOf(inductorFirst ? primary.value : partner,
+                              inductorFirst ? partner : primary.value, inductorLoss, capacitorLoss);
+        }
+        trapProducts_.push_back(product);
     }
 }
 
-ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
+ResponsePoint PreparedLadder::respondWithoutTraps(double frequencyMHz) const {
     requireFrequency(frequencyMHz);
     const double w = radiansPerSecond(frequencyMHz);
     // From the load (v = i = 1) towards the source; dv and di are the derivatives by omega, which
@@ -114,33 +150,153 @@ ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
     return point;
 }
 
-Complex PreparedLadder::transmissionDenominator(double frequencyMHz) const {
+// The same recursion through traps, kept apart so that a ladder without them (every Butterworth
+// ladder) runs the loop above, as fast as before traps came. A trap multiplies the state by its
+// factor (see LineState): the load voltage becomes `scale`, the power grows with |factor|^2, and
+// arg(scale) adds its own slope to the phase of S21.
+ResponsePoint PreparedLadder::respondWithTraps(double frequencyMHz) const {
+    requireFrequency(frequencyMHz);
     const double w = radiansPerSecond(frequencyMHz);
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
-    for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
-        if (stage->series) {
-            v += w * stage->slope * i;
+    Complex dv(0.0, 0.0);
+    Complex di(0.0, 0.0);
+    double power = 1.0;
+    Complex scale(1.0, 0.0);
+    double scalePhaseSlope = 0.0;
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Stage& stage = stages_[k];
+        if (!stage.trap) {
+            const Complex x = w * stage.slope;
+            if (stage.series) {
+                power += x.real() * std::norm(i);
+                dv += stage.slope * i + x * di;
+                v += x * i;
+            } else {
+                power += x.real() * std::norm(v);
+                di += stage.slope * v + x * dv;
+                i += x * v;
+            }
+            continue;
+        }
+        const Complex product = trapProducts_[k];
+        const TrapTerms t = trapTerms(stage.slope, product, w);
+        const Complex factorSlope = (2.0 * w) * product;
+        const double absorbed = std::real(t.numerator * std::conj(t.factor));
+        if (stage.series) {
+            power = std::norm(t.factor) * power + absorbed * std::norm(i);
+            dv = factorSlope * v + t.factor * dv + stage.slope * i + t.numerator * di;
+            di = factorSlope * i + t.factor * di;
+            v = t.factor * v + t.numerator * i;
+            i = t.factor * i;
         } else {
-            i += w * stage->slope * v;
+            power = std::norm(t.factor) * power + absorbed * std::norm(v);
+            di = factorSlope * i + t.factor * di + stage.slope * v + t.numerator * dv;
+            dv = factorSlope * v + t.factor * dv;
+            i = t.factor * i + t.numerator * v;
+            v = t.factor * v;
+        }
+        scale *= t.factor;
+        // At a lossless trap's resonance the phase jumps by pi; on either side the factor is real
+        // and adds no slope.
+        if (t.factor != 0.0) {
+            scalePhaseSlope += std::imag(factorSlope / t.factor);
         }
     }
-    return v + i;
+    const Complex den = v + i;
+    const Complex inverse = reciprocal(den);
+    ResponsePoint point;
+    point.frequencyMHz = frequencyMHz;
+    point.s21 = 2.0 * scale * inverse;
+    point.s11 = (v - i) * inverse;
+    point.inputImpedance = resistance_ * v * reciprocal(i);
+    // S21 = 2 scale / den, so -d arg(S21) / d omega = Im(den' / den) - Im(scale' / scale).
+    point.groupDelayNs = (std::imag((dv + di) * inverse) - scalePhaseSlope) * 1e9;
+    // 1 - |S11|^2 = 4 power / |den|^2, power being for the load voltage `scale`.
+    point.acceptedPower = power * std::norm(2.0 * inverse);
+    return point;
+}
+
+double PreparedLadder::powerTransfer(double frequencyMHz) const {
+    const double w = radiansPerSecond(frequencyMHz);
+    Complex v(1.0, 0.0);
+    Complex i(1.0, 0.0);
+    Complex scale(1.0, 0.0);
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Stage& stage = stages_[k];
+        if (stage.trap) {
+            const TrapTerms t = trapTerms(stage.slope, trapProducts_[k], w);
+            if (stage.series) {
+                v = t.factor * v + t.numerator * i;
+                i = t.factor * i;
+            } else {
+                i = t.factor * i + t.numerator * v;
+                v = t.factor * v;
+            }
+            scale *= t.factor;
+        } else if (stage.series) {
+            v += w * stage.slope * i;
+        } else {
+            i += w * stage.slope * v;
+        }
+    }
+    return hasTraps_ ? 4.0 * std::norm(scale) / std::norm(v + i) : 4.0 / std::norm(v + i);
 }
 
 LineState PreparedLadder::elementPhasors(double frequencyMHz,
                                          std::vector<ElementPhasors>& out) const {
     const double w = radiansPerSecond(frequencyMHz);
-    out.resize(stages_.size());
+    out.resize(elementCount_);
     LineState state;
     for (std::size_t k = stages_.size(); k-- > 0;) {
-        const Complex x = w * stages_[k].slope;
-        if (stages_[k].series) {
-            out[k] = {x * state.i, state.i};
+        const Stage& stage = stages_[k];
+        const LadderArm& arm = arms_[k];
+        if (stage.trap) {
+            // Each part's phasors for the state after this trap: a parallel LC shares the arm's
+            // voltage, the inductor's current i and the capacitor's i omega^2 trapProduct; a
+            // series LC shares the arm's current, the capacitor's voltage v and the inductor's
+            // v omega^2 trapProduct.
+            const TrapTerms t = trapTerms(stage.slope, trapProducts_[k], w);
+            if (stage.series) {
+                const Complex voltage = t.numerator * state.i;
+                out[arm.primary] = {voltage, state.i};
+                out[*arm.trap] = {voltage, t.resonance * state.i};
+                state.v = t.factor * state.v + voltage;
+                state.i = t.factor * state.i;
+            } else {
+                const Complex current = t.numerator * state.v;
+                out[arm.primary] = {state.v, current};
+                out[*arm.trap] = {t.resonance * state.v, current};
+                state.i = t.factor * state.i + current;
+                state.v = t.factor * state.v;
+            }
+            continue;
+        }
+        const Complex x = w * stage.slope;
+        if (stage.series) {
+            out[arm.primary] = {x * state.i, state.i};
             state.v += x * state.i;
         } else {
-            out[k] = {state.v, x * state.v};
+            out[arm.primary] = {state.v, x * state.v};
             state.i += x * state.v;
+        }
+    }
+    if (hasTraps_) {
+        // Each arm's phasors carry the factors of the traps from it to the load; the state at
+        // the source carries those of every trap. The traps between the source and the arm make
+        // up the difference.
+        Complex between(1.0, 0.0);
+        for (std::size_t k = 0; k < stages_.size(); ++k) {
+            for (const std::optional<std::size_t> element :
+                 {std::optional<std::size_t>(arms_[k].primary), arms_[k].trap}) {
+                if (element) {
+                    out[*element].voltage *= between;
+                    out[*element].currentTimesR *= between;
+                }
+            }
+            if (stages_[k].trap) {
+                between *= trapTerms(stages_[k].slope, trapProducts_[k], w).factor;
+            }
         }
     }
     return state;
@@ -152,8 +308,25 @@ namespace {
 
 constexpr double kHalfPower = 0.5;
 
-double powerTransfer(const detail::PreparedLadder& prepared, double frequencyMHz) {
-    return 4.0 / std::norm(prepared.transmissionDenominator(frequencyMHz));
+// Where the half-power search looks: 0 (a through line), a grid of 64 steps a decade from a
+// thousandth of the cutoff to a million times it, and the traps' resonances (a lossless ladder
+// passes nothing there, so a dip before a zero that falls between two grid points is not stepped
+// over), ascending.
+std::vector<double> halfPowerProbes(const LadderDesign& ladder) {
+    constexpr int kStepsPerDecade = 64;
+    constexpr int kDecadesBelow = 3;
+    constexpr int kDecadesAbove = 6;
+    std::vector<double> probes{0.0};
+    for (int k = 0; k <= (kDecadesBelow + kDecadesAbove) * kStepsPerDecade; ++k) {
+        probes.push_back(ladder.cutoffMHz *
+                         std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow));
+    }
+    const std::vector<double> resonances = trapResonancesMHz(ladder);
+    if (!resonances.empty()) {
+        probes.insert(probes.end(), resonances.begin(), resonances.end());
+        std::sort(probes.begin(), probes.end());
+    }
+    return probes;
 }
 
 } // namespace
@@ -244,29 +417,37 @@ double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
     if (!(std::isfinite(ladder.cutoffMHz) && ladder.cutoffMHz > 0)) {
         throw std::invalid_argument("the ladder has no cutoff frequency to search around");
     }
-    // Upwards on a grid of 64 steps a decade from a thousandth of the cutoff: at 0 the ladder is
-    // a through line, so the first grid point below half power brackets the lowest crossing.
-    constexpr int kStepsPerDecade = 64;
-    constexpr int kDecadesBelow = 3;
-    constexpr int kDecadesAbove = 6;
-    double below = 0;
-    double above = 0;
-    for (int k = 0; k <= (kDecadesBelow + kDecadesAbove) * kStepsPerDecade; ++k) {
-        const double f = ladder.cutoffMHz *
-                         std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
-        if (powerTransfer(prepared, f) < kHalfPower) {
-            above = f;
-            break;
+    const std::vector<double> probes = halfPowerProbes(ladder);
+    const auto passes = [&prepared](double f) { return prepared.powerTransfer(f) >= kHalfPower; };
+    // A Butterworth ladder falls steadily from 0; a rippled one is looked at from its passband
+    // edge upwards, so that neither a ripple that losses push below half power nor the rise
+    // between zeros counts.
+    std::size_t start = 0;
+    if (ladder.family != Family::Butterworth) {
+        start = static_cast<std::size_t>(
+            std::lower_bound(probes.begin(), probes.end(), ladder.cutoffMHz) - probes.begin());
+    }
+    // The bracket: probes[next - 1] passes, probes[next] does not.
+    std::size_t next = start;
+    if (passes(probes[start])) {
+        do {
+            ++next;
+        } while (next < probes.size() && passes(probes[next]));
+        if (next == probes.size()) {
+            return std::numeric_limits<double>::infinity();
         }
-        below = f;
+    } else {
+        // Already below half power at the edge: the crossing that ends the passband lies below.
+        while (!passes(probes[next - 1])) {
+            --next;
+        }
     }
-    if (above == 0) {
-        return std::numeric_limits<double>::infinity();
-    }
+    double below = probes[next - 1];
+    double above = probes[next];
     // Bisection to far below the promised 1e-6: the cost is a few dozen recursions.
     while (above - below > 1e-13 * above) {
         const double middle = 0.5 * (below + above);
-        (powerTransfer(prepared, middle) < kHalfPower ? above : below) = middle;
+        (passes(middle) ? below : above) = middle;
     }
     return 0.5 * (below + above);
 }

@@ -42,8 +42,10 @@ struct ResponsePoint {
 
 // The response at one frequency (MHz, >= 0; at 0 the ladder is a through line). Throws
 // std::invalid_argument for a negative or non-finite frequency, a Q below 0, or a ladder that is no
-// low-pass ladder (a capacitor in series, an inductor in shunt, a value not positive and finite,
-// a resistance not positive and finite). The same holds for every function below.
+// low-pass ladder (elements that break the rule of ladderArms, such as a capacitor alone in series
+// or an inductor alone in shunt; a value not positive and finite; a resistance not positive and
+// finite). The same holds for every function below. At a lossless trap's resonance S21 is exactly
+// 0 and the group delay is that of the rest of the ladder (the phase jumps by 180 degrees there).
 ResponsePoint respond(const LadderDesign& ladder, double frequencyMHz, const Losses& losses = {});
 
 // `points` frequencies from `fromMHz` to `toMHz`, both included, evenly spaced on a logarithmic
@@ -57,9 +59,15 @@ std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
                                  const std::vector<double>& frequenciesMHz,
                                  const Losses& losses = {});
 
-// The lowest frequency at which |S21|^2 falls to one half (-3.0103 dB), to 1e-6 relative (in
-// fact to about 1e-13). Searched from a thousandth of the ladder's cutoffMHz upwards; infinity if
-// it does not fall within a million times that cutoff.
+// The frequency at which |S21|^2 falls through one half (-3.0103 dB) at the top of the passband,
+// to 1e-6 relative (in fact to about 1e-13). For a Butterworth ladder the lowest such frequency,
+// searched upwards from 0. For a Chebyshev or elliptic ladder the first crossing above its
+// passband edge (cutoffMHz), so that neither a passband ripple that losses push below half power
+// nor the rise of the response between transmission zeros counts; when the response at the edge
+// is already below half power (heavy losses, or an as-built ladder whose edge moved down) the
+// highest crossing below the edge. The search steps through a grid of 64 points a decade from a
+// thousandth of the cutoff and every trap's resonance before it bisects. Infinity if |S21|^2
+// does not fall within a million times the cutoff.
 double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
 
 // Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency.

@@ -40,8 +40,8 @@ class StressMeter {
   private:
     double loadVoltsAt(double frequencyMHz) {
         const detail::LineState source = prepared_.elementPhasors(frequencyMHz, phasors_);
-        // The phasors are for a load voltage of 1; the source drives v + i through its EMF and
-        // its resistance.
+        // The phasors and the state share one load voltage (1 without traps); the source drives
+        // v + i through its EMF and its resistance.
         return emf_ / std::abs(source.v + source.i);
     }
 
