@@ -44,8 +44,7 @@ std::string csvLine(const std::vector<std::string>& cells) {
     return line + "\n";
 }
 
-template <typename Row>
-std::string csvTable(std::span<const ReportColumn<Row>> columns, const std::vector<Row>& rows) {
+template <typename Row> std::string csvTable(Columns<Row> columns, const std::vector<Row>& rows) {
     std::vector<std::string> header;
     for (const ReportColumn<Row>& column : columns) {
         header.emplace_back(column.csvName);
@@ -99,8 +98,7 @@ std::string responseSection(const std::vector<filter::ResponsePoint>& response) 
 
 std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     std::string text = "# design\n" + designSection({analysis, request});
-    text += "\n# elements\n" +
-            csvTable(elementColumns(analysis.built.has_value()), elementRows(analysis));
+    text += "\n# elements\n" + csvTable(elementColumns(analysis), elementRows(analysis));
     text += "\n# response\n" + responseSection(analysis.response);
     if (request.operatingMHz) {
         text += "\n# harmonics\n" + csvTable(harmonicColumns(), analysis.harmonics);

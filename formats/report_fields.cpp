@@ -32,8 +32,15 @@ ReportValue ifPresent(const std::optional<double>& source) {
 using Subject = ReportSubject;
 using filter::PassbandMatch;
 
+// A Butterworth report has no family field, as every report had before the other families came.
+ReportValue familyField(const filter::LadderDesign& design) {
+    return design.family == filter::Family::Butterworth ? ReportValue(Absent{})
+                                                        : ReportValue(familyName(design.family));
+}
+
 // clang-format off
-constexpr std::array<ReportColumn<Subject>, 17> kDesignFields{{
+constexpr std::array<ReportColumn<Subject>, 18> kDesignFields{{
+    {"", "family", "family", "", [](const Subject& s) { return familyField(s.analysis.design); }},
     {"", "order", "order", "", [](const Subject& s) { return ReportValue(s.analysis.design.order); }},
     {"", "form", "form", "", [](const Subject& s) { return ReportValue(formName(s.analysis.design.form)); }},
     {"", "cutoff_mhz", "cutoff_mhz", "", [](const Subject& s) { return ReportValue(s.analysis.design.cutoffMHz); }},
@@ -59,9 +66,12 @@ constexpr std::array<ReportColumn<Subject>, 17> kDesignFields{{
         return ifPresent(s.analysis.passband, &PassbandMatch::atMHz); }},
 }};
 
-// The first four columns always; the parts as built after them.
-constexpr std::array<ReportColumn<ElementRow>, 8> kElementColumns{{
+// The designed columns always, the arm only where an arm may hold two elements (not in a
+// Butterworth ladder, whose reports keep the columns they always had); the parts as built after
+// them.
+constexpr std::array<ReportColumn<ElementRow>, 9> kElementColumns{{
     {"", "name", "name", "", [](const ElementRow& r) { return ReportValue(std::string_view(r.element.name)); }},
+    {"", "arm", "arm", "", [](const ElementRow& r) { return ReportValue(r.element.arm); }},
     {"", "kind", "kind", "", [](const ElementRow& r) { return ReportValue(kindName(r.element.kind)); }},
     {"", "placement", "placement", "", [](const ElementRow& r) { return ReportValue(placementName(r.element.placement)); }},
     {"", "value", "value", "", [](const ElementRow& r) { return ReportValue(r.element.value); }},
@@ -73,7 +83,8 @@ constexpr std::array<ReportColumn<ElementRow>, 8> kElementColumns{{
         return pair ? ReportValue(NumberPair{pair->first, pair->second}) : Absent{}; }},
     {"", "retuned", "retuned", "", [](const ElementRow& r) { return ReportValue(r.built->retuned); }},
 }};
-constexpr std::size_t kDesignedElementColumns = 4;
+constexpr std::size_t kArmColumn = 1;
+constexpr std::size_t kDesignedElementColumns = 5;
 
 constexpr std::array<ResponseColumn, 6> kResponseColumns{{
     {"mhz", [](const ResponsePoint& p) { return p.frequencyMHz; }},
@@ -107,9 +118,16 @@ std::span<const ReportColumn<ReportSubject>> designFields() {
     return kDesignFields;
 }
 
-std::span<const ReportColumn<ElementRow>> elementColumns(bool built) {
-    return std::span(kElementColumns)
-        .first(built ? kElementColumns.size() : kDesignedElementColumns);
+std::vector<ReportColumn<ElementRow>> elementColumns(const filter::Analysis& analysis) {
+    const bool arms = analysis.design.family != filter::Family::Butterworth;
+    const std::size_t count = analysis.built ? kElementColumns.size() : kDesignedElementColumns;
+    std::vector<ReportColumn<ElementRow>> columns;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k != kArmColumn || arms) {
+            columns.push_back(kElementColumns[k]);
+        }
+    }
+    return columns;
 }
 
 std::span<const ResponseColumn> responseColumns() {

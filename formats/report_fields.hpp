@@ -8,8 +8,10 @@
 
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace formats {
 
@@ -32,6 +34,10 @@ template <typename Row> struct ReportColumn {
     ReportValue (*value)(const Row&);
 };
 
+// Columns as the writers take them, whether a table of them or a selection; not deduced, so that
+// the row type comes from the rows.
+template <typename Row> using Columns = std::type_identity_t<std::span<const ReportColumn<Row>>>;
+
 // What the design section is read from.
 struct ReportSubject {
     const filter::Analysis& analysis;
@@ -44,13 +50,14 @@ struct ElementRow {
     const filter::BuiltPart* built; // null when nothing was built
 };
 
-// The design section: the design, its build and losses, the half-power frequency, the operating
-// conditions and the passband match, in the order both reports write them.
+// The design section: the family (absent for a Butterworth design), the design, its build and
+// losses, the half-power frequency, the operating conditions and the passband match, in the order
+// both reports write them.
 std::span<const ReportColumn<ReportSubject>> designFields();
 
-// The element columns; the first ones always, the rest (the parts as built) only when the
-// analysis built the ladder.
-std::span<const ReportColumn<ElementRow>> elementColumns(bool built);
+// The element columns of an analysis: name, arm (only for a Chebyshev or elliptic design), kind,
+// placement and value always, the parts as built only when the analysis built the ladder.
+std::vector<ReportColumn<ElementRow>> elementColumns(const filter::Analysis& analysis);
 
 // The response point by point.
 struct ResponseColumn {

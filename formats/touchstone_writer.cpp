@@ -14,14 +14,21 @@ namespace formats {
 namespace {
 
 using filter::LadderDesign;
+using filter::LadderElement;
 using filter::LadderForm;
 using filter::Placement;
 using filter::ResponsePoint;
 
-// The same ladder seen from its load end, for S22.
+// The same ladder seen from its load end, for S22: the arms in reverse, each keeping its
+// elements' order.
 LadderDesign reversed(const LadderDesign& ladder) {
     LadderDesign turned = ladder;
-    std::reverse(turned.elements.begin(), turned.elements.end());
+    std::stable_sort(turned.elements.begin(), turned.elements.end(),
+                     [](const LadderElement& a, const LadderElement& b) { return a.arm > b.arm; });
+    const int arms = turned.elements.front().arm;
+    for (LadderElement& element : turned.elements) {
+        element.arm = arms + 1 - element.arm;
+    }
     turned.form =
         turned.elements.front().placement == Placement::Series ? LadderForm::T : LadderForm::Pi;
     return turned;
