@@ -3,6 +3,7 @@
 #include "filter/network.hpp"
 #include "tests/support/order_and_form.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
@@ -387,6 +388,185 @@ TEST(Vswr, StaysFiniteAndExactDeepInTheStopband) {
         const double expected = 4 * (1 + std::pow(ratio, 18.0));
         EXPECT_NEAR(point.vswr(), expected, 1e-9 * expected) << ratio;
         EXPECT_NEAR(point.acceptedPower, std::norm(point.s21), 1e-9 * std::norm(point.s21));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Ladders with traps. Their |S21| is checked against scipy (scipy_reference_test.py) and ngspice
+// (tests/formats/ngspice_test.cpp); here the recursion's own bookkeeping is held to what must be.
+
+namespace {
+
+using filter::PrototypeForm;
+
+struct TrapCase {
+    const char* name;
+    int order;
+    double rippleDb;
+    double stopbandEdge;
+};
+
+const TrapCase kTrapCases[] = {
+    {"Order3", 3, 0.1, 1.5},
+    {"Order5", 5, 0.5, 1.1},
+    {"Order9", 9, 0.01, 1.3},
+};
+
+LadderDesign ellipticLadder(const TrapCase& c, PrototypeForm form) {
+    return filter::scalePrototype(filter::cauerPrototype(c.order, c.rippleDb, c.stopbandEdge, form),
+                                  14, 50);
+}
+
+// Frequencies relative to the passband edge, through the band, the transition and the stopband.
+const double kTrapRatios[] = {0.01, 0.3, 0.7, 0.95, 1.0, 1.05, 1.2, 1.7, 2.5, 4, 10, 100, 1e4};
+
+const Losses kLosses[] = {{}, {50, 300}, {0, 40}};
+
+class TrapLadder : public testing::TestWithParam<TrapCase> {};
+
+// The group delay the recursion carries is the slope of the phase, a trap's factor included.
+TEST_P(TrapLadder, GroupDelayIsTheSlopeOfThePhase) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        for (const Losses& losses : kLosses) {
+            for (const double ratio : kTrapRatios) {
+                const double f = ratio * 14;
+                const double h = f * 1e-7;
+                const Complex above = filter::respond(ladder, f + h, losses).s21;
+                const Complex below = filter::respond(ladder, f - h, losses).s21;
+                const double slopeNs = -std::arg(above / below) / (2 * kPi * 2 * h * 1e6) * 1e9;
+                const double delay = filter::respond(ladder, f, losses).groupDelayNs;
+                EXPECT_NEAR(delay, slopeNs, 1e-5 * std::abs(slopeNs) + 1e-9)
+                    << ratio << " Q " << losses.inductorQ << "/" << losses.capacitorQ;
+            }
+        }
+    }
+}
+
+// Without losses what the ladder takes in it passes, to the last digits deep in the stopband and
+// beside a notch, where 1 - |S11|^2 would have lost them; with losses it takes more than it
+// passes, and exactly what it does not reflect.
+TEST_P(TrapLadder, TakesInWhatItPassesPlusWhatItsLossesAbsorb) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        std::vector<double> frequencies;
+        for (const double ratio : kTrapRatios) {
+            frequencies.push_back(ratio * 14);
+        }
+        for (const double notch : filter::trapResonancesMHz(ladder)) {
+            frequencies.push_back(notch * (1 + 1e-6));
+        }
+        for (const double f : frequencies) {
+            const ResponsePoint lossless = filter::respond(ladder, f);
+            EXPECT_NEAR(lossless.acceptedPower, std::norm(lossless.s21),
+                        1e-11 * std::norm(lossless.s21))
+                << f;
+            const ResponsePoint lossy = filter::respond(ladder, f, Losses{50, 300});
+            EXPECT_GT(lossy.acceptedPower, std::norm(lossy.s21)) << f;
+            EXPECT_NEAR(lossy.acceptedPower, 1 - std::norm(lossy.s11), 1e-12) << f;
+        }
+    }
+}
+
+// The two forms are duals: the same |S21| at every frequency, through each trap's own recursion
+// (a parallel LC in series, a series LC in shunt).
+TEST_P(TrapLadder, BothFormsPassTheSame) {
+    const LadderDesign t = ellipticLadder(GetParam(), PrototypeForm::T);
+    const LadderDesign pi = ellipticLadder(GetParam(), PrototypeForm::Pi);
+    for (const double ratio : kTrapRatios) {
+        const double passedT = std::norm(filter::respond(t, ratio * 14).s21);
+        const double passedPi = std::norm(filter::respond(pi, ratio * 14).s21);
+        EXPECT_NEAR(passedT, passedPi, 1e-9 * passedT) << ratio;
+    }
+}
+
+// At and right beside a lossless trap's resonance the ladder passes nothing and reflects all, and
+// no figure turns into a NaN, even where omega^2 L C rounds to exactly 1.
+TEST_P(TrapLadder, PassesNothingAtANotchAndStaysFinite) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        for (const double notch : filter::trapResonancesMHz(ladder)) {
+            double f = notch;
+            for (int step = 0; step < 64; ++step) {
+                f = std::nextafter(f, 0.0);
+            }
+            for (int step = 0; step <= 128; ++step, f = std::nextafter(f, 1e300)) {
+                const ResponsePoint point = filter::respond(ladder, f);
+                EXPECT_LT(std::abs(point.s21), 1e-12) << f;
+                EXPECT_NEAR(std::abs(point.s11), 1, 1e-12) << f;
+                EXPECT_TRUE(std::isfinite(point.groupDelayNs)) << f;
+                EXPECT_TRUE(std::isfinite(point.inputImpedance.real())) << f;
+                EXPECT_TRUE(std::isfinite(point.acceptedPower)) << f;
+            }
+            EXPECT_LT(std::abs(filter::respond(ladder, notch, Losses{100, 100}).s21), 0.1);
+        }
+    }
+}
+
+// The -3 dB point lies between the passband edge and the lowest notch.
+TEST_P(TrapLadder, HalfPowerFrequencyLiesBeforeTheLowestNotch) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        const double half = filter::halfPowerFrequencyMHz(ladder);
+        std::vector<double> notches = filter::trapResonancesMHz(ladder);
+        EXPECT_GT(half, 14);
+        EXPECT_LT(half, *std::min_element(notches.begin(), notches.end()));
+        EXPECT_NEAR(filter::respond(ladder, half).s21Db(), -10 * std::log10(2.0), 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cauer, TrapLadder, testing::ValuesIn(kTrapCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A lossless Chebyshev ladder falls to half power where eps^2 T_n(w)^2 = 1: at
+// w = cosh(arccosh(1 / eps) / n) times the passband edge, eps^2 = 10^(ripple / 10) - 1.
+TEST(HalfPowerFrequency, ChebyshevAtTheClosedForm) {
+    for (const int order : {3, 5, 7, 9}) {
+        for (const double ripple : {0.01, 0.5, 3.0}) {
+            for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+                const LadderDesign ladder = filter::scalePrototype(
+                    filter::chebyshevPrototype(order, ripple, form), 3.5, 50);
+                const double epsilon = std::sqrt(std::pow(10.0, ripple / 10) - 1);
+                const double expected = 3.5 * std::cosh(std::acosh(1 / epsilon) / order);
+                EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder), expected, 1e-9 * expected)
+                    << order << " " << ripple;
+            }
+        }
+    }
+}
+
+// A zero close to the passband edge leaves a stopband that rises back almost to the passband
+// (0.42 dB here), and a notch so narrow that |S21|^2 is below one half only from 1.01 to 1.03 times
+// the edge, narrower than the search's grid of 64 steps a decade (3.7 %): the -3 dB point is still
+// the crossing before it, not infinity.
+TEST(HalfPowerFrequency, EllipticIsTheCrossingBeforeANarrowNotch) {
+    const std::vector<double> zeros{1.02};
+    const filter::Prototype prototype = filter::ellipticPrototype(3, 0.1, zeros, PrototypeForm::T);
+    ASSERT_LT(prototype.stopbandMinimumDb, 0.5);
+    const LadderDesign ladder = filter::scalePrototype(prototype, 10, 50);
+    ASSERT_GT(std::norm(filter::respond(ladder, 10.35).s21), 0.5);
+    const double half = filter::halfPowerFrequencyMHz(ladder);
+    EXPECT_GT(half, 10);
+    EXPECT_LT(half, 10.2);
+    EXPECT_NEAR(filter::respond(ladder, half).s21Db(), -10 * std::log10(2.0), 1e-9);
+}
+
+// With 3 dB of ripple any loss puts the passband edge below half power, and the ripple's first
+// trough too, far down the band: the -3 dB point is the crossing that ends the passband, just
+// below its edge, not the lowest one.
+TEST(HalfPowerFrequency, LossyRippleIsTheCrossingThatEndsThePassband) {
+    const LadderDesign ladder =
+        filter::scalePrototype(filter::chebyshevPrototype(5, 3.0, PrototypeForm::T), 10, 50);
+    const Losses losses{400, 400};
+    ASSERT_LT(std::norm(filter::respond(ladder, 3, losses).s21), 0.5);
+    const double half = filter::halfPowerFrequencyMHz(ladder, losses);
+    EXPECT_GT(half, 9.5);
+    EXPECT_LT(half, 10);
+    EXPECT_NEAR(filter::respond(ladder, half, losses).s21Db(), -10 * std::log10(2.0), 1e-9);
+    for (double f = half * (1 + 1e-9); f < 10; f += 0.001) {
+        EXPECT_LT(std::norm(filter::respond(ladder, f, losses).s21), 0.5) << f;
     }
 }
 
