@@ -232,7 +232,8 @@ std::string ratio(double value) {
 std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
     std::string text = analysis.built ? "Response of the ladder as built:\n" : "Response:\n";
     text += "  -3 dB frequency  " + mhz(analysis.halfPowerMHz) + "\n";
-    const std::vector<double> notches = filter::trapResonancesMHz(analysis.analysed());
+    std::vector<double> notches = filter::trapResonancesMHz(analysis.analysed());
+    std::sort(notches.begin(), notches.end());
     if (!notches.empty()) {
         std::string list;
         for (const double notch : notches) {
