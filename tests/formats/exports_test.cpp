@@ -3,8 +3,11 @@
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
 #include "formats/number_output.hpp"
+#include "formats/spice_netlist.hpp"
+#include "formats/table_report.hpp"
 #include "formats/touchstone_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -204,5 +207,108 @@ TEST_F(NonFiniteFigures, TouchstoneWritesAZeroFarBelowAnyFigure) {
     ASSERT_EQ(file.lines.size(), 2u);
     EXPECT_TRUE(file.lines[0].text.starts_with("1 0 180 -1000 0 -1000 0 ")) << file.lines[0].text;
 }
+
+// --- Ladders with traps ---
+
+// An elliptic ladder of either form, built from E12 with its ratings, beside the Butterworth
+// ladder of the same order.
+class TrapReports : public testing::TestWithParam<filter::PrototypeForm> {
+  protected:
+    void SetUp() override {
+        request_.build.capacitorSeries = filter::ESeries::E12;
+        request_.operatingMHz = 7;
+        request_.powerW = 100;
+        request_.sweep = filter::Sweep{1, 100, 3};
+        const filter::Prototype prototype = filter::cauerPrototype(5, 0.1, 1.5, GetParam());
+        analysis_ = filter::analyse(filter::scalePrototype(prototype, 7.1, 50), request_);
+        butterworthRequest_ = request_;
+        butterworthRequest_.order = 5;
+        butterworthRequest_.cutoffMHz = 7.1;
+        butterworthRequest_.resistance = 50;
+        butterworth_ = filter::analyse(butterworthRequest_);
+    }
+
+    bool t() const { return GetParam() == filter::PrototypeForm::T; }
+
+    filter::AnalysisRequest request_;
+    filter::Analysis analysis_;
+    filter::AnalysisRequest butterworthRequest_;
+    filter::Analysis butterworth_;
+};
+
+TEST_P(TrapReports, JsonNamesTheFamilyAndEachElementsArm) {
+    const std::string json = formats::jsonReport(analysis_, request_);
+    EXPECT_TRUE(json.starts_with("{\n  \"family\": \"elliptic\",\n  \"order\": 5,")) << json;
+    std::size_t at = 0;
+    for (const filter::LadderElement& element : analysis_.design.elements) {
+        const std::string expected =
+            "{\"name\": \"" + element.name + "\", \"arm\": " + std::to_string(element.arm) + ", ";
+        at = json.find(expected, at);
+        EXPECT_NE(at, std::string::npos) << expected;
+    }
+    const std::string plain = formats::jsonReport(butterworth_, butterworthRequest_);
+    EXPECT_EQ(plain.find("\"family\""), std::string::npos);
+    EXPECT_EQ(plain.find("\"arm\""), std::string::npos);
+}
+
+TEST_P(TrapReports, CsvNamesTheFamilyAndEachElementsArm) {
+    const std::string csv = formats::csvReport(analysis_, request_);
+    EXPECT_NE(csv.find("# design\nquantity,value\nfamily,elliptic\norder,5\n"), std::string::npos)
+        << csv;
+    const std::string header = "# elements\nname,arm,kind,placement,value,built,standard,"
+                               "pair_first,pair_second,retuned\n";
+    std::size_t at = csv.find(header);
+    EXPECT_NE(at, std::string::npos) << csv;
+    for (const filter::LadderElement& element : analysis_.design.elements) {
+        at = csv.find("\n" + element.name + "," + std::to_string(element.arm) + ",", at);
+        EXPECT_NE(at, std::string::npos) << element.name;
+    }
+    const std::string plain = formats::csvReport(butterworth_, butterworthRequest_);
+    EXPECT_EQ(plain.find("family"), std::string::npos);
+    EXPECT_NE(plain.find("# elements\nname,kind,placement,value,"), std::string::npos);
+}
+
+// A series LC to ground runs through its own node, a parallel LC shares the arm's two nodes.
+TEST_P(TrapReports, NetlistWiresEachTrap) {
+    const std::string netlist = formats::spiceNetlist(analysis_, request_);
+    const std::vector<std::string> expected =
+        t() ? std::vector<std::string>{"\nL1 in n1 ", "\nL2 n1 t2 ", "\nC2 t2 0 ",  "\nL3 n1 n2 ",
+                                       "\nL4 n2 t4 ", "\nC4 t4 0 ",  "\nL5 n2 out "}
+            : std::vector<std::string>{"\nC1 in 0 ",   "\nL2 in n1 ",  "\nC2 in n1 ", "\nC3 n1 0 ",
+                                       "\nL4 n1 out ", "\nC4 n1 out ", "\nC5 out 0 "};
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        at = netlist.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << netlist;
+    }
+    EXPECT_TRUE(netlist.starts_with("* Elliptic low-pass ladder, order 5, " +
+                                    std::string(t() ? "T" : "Pi") +
+                                    " form, passband edge 7.1 MHz, 50 ohm, exact arithmetic"))
+        << netlist;
+}
+
+// The table names each trap part's partner, lists the notches, and rates every part.
+TEST_P(TrapReports, TableNamesTheTrapPartners) {
+    const std::string table = formats::tableReport(analysis_, request_, false);
+    EXPECT_TRUE(table.starts_with("Elliptic low-pass ladder: order 5, " +
+                                  std::string(t() ? "T" : "Pi") + " form, passband edge 7.1 MHz"))
+        << table;
+    const std::string partner = t() ? "shunt, in series with " : "series, parallel with ";
+    EXPECT_NE(table.find("L2    " + partner + "C2"), std::string::npos) << table;
+    EXPECT_NE(table.find("C2    " + partner + "L2"), std::string::npos) << table;
+    std::vector<double> notches = filter::trapResonancesMHz(analysis_.analysed());
+    std::sort(notches.begin(), notches.end());
+    EXPECT_NE(table.find("  Notches          " + formats::compactNumber(notches[0], 6) + " MHz, " +
+                         formats::compactNumber(notches[1], 6) + " MHz"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(analysis_.ratings.size(), analysis_.design.elements.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TrapReports,
+                         testing::Values(filter::PrototypeForm::T, filter::PrototypeForm::Pi),
+                         [](const auto& row) {
+                             return std::string(row.param == filter::PrototypeForm::T ? "T" : "Pi");
+                         });
 
 } // namespace
