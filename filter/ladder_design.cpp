@@ -128,6 +128,7 @@ std::vector<LadderArm> ladderArms(const LadderDesign& ladder) {
         throw std::invalid_argument("a ladder has at least one element");
     }
     std::vector<LadderArm> arms;
+    arms.reserve(ladder.elements.size());
     for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
         const LadderElement& element = ladder.elements[k];
         const bool primary =

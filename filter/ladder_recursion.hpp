@@ -64,12 +64,14 @@ class PreparedLadder {
     // order of the ladder's elements), both for the same load voltage.
     LineState elementPhasors(double frequencyMHz, std::vector<ElementPhasors>& out) const;
 
+    bool hasTraps() const { return hasTraps_; }
     double resistance() const { return resistance_; }
     double cutoffMHz() const { return cutoffMHz_; }
 
   private:
     ResponsePoint respondWithoutTraps(double frequencyMHz) const;
     ResponsePoint respondWithTraps(double frequencyMHz) const;
+    LineState elementPhasorsWithTraps(double frequencyMHz, std::vector<ElementPhasors>& out) const;
 
     std::vector<Stage> stages_;                      // one per arm, in ladder order, source first
     std::vector<std::complex<double>> trapProducts_; // one per stage (0 without a trap), or none

@@ -221,6 +221,16 @@ double PreparedLadder::powerTransfer(double frequencyMHz) const {
     const double w = radiansPerSecond(frequencyMHz);
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
+    if (!hasTraps_) {
+        for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
+            if (stage->series) {
+                v += w * stage->slope * i;
+            } else {
+                i += w * stage->slope * v;
+            }
+        }
+        return 4.0 / std::norm(v + i);
+    }
     Complex scale(1.0, 0.0);
     for (std::size_t k = stages_.size(); k-- > 0;) {
         const Stage& stage = stages_[k];
@@ -240,11 +250,33 @@ double PreparedLadder::powerTransfer(double frequencyMHz) const {
             i += w * stage.slope * v;
         }
     }
-    return hasTraps_ ? 4.0 * std::norm(scale) / std::norm(v + i) : 4.0 / std::norm(v + i);
+    return 4.0 * std::norm(scale) / std::norm(v + i);
 }
 
 LineState PreparedLadder::elementPhasors(double frequencyMHz,
                                          std::vector<ElementPhasors>& out) const {
+    if (hasTraps_) {
+        return elementPhasorsWithTraps(frequencyMHz, out);
+    }
+    // One element an arm: element k is stage k.
+    const double w = radiansPerSecond(frequencyMHz);
+    out.resize(stages_.size());
+    LineState state;
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Complex x = w * stages_[k].slope;
+        if (stages_[k].series) {
+            out[k] = {x * state.i, state.i};
+            state.v += x * state.i;
+        } else {
+            out[k] = {state.v, x * state.v};
+            state.i += x * state.v;
+        }
+    }
+    return state;
+}
+
+LineState PreparedLadder::elementPhasorsWithTraps(double frequencyMHz,
+                                                  std::vector<ElementPhasors>& out) const {
     const double w = radiansPerSecond(frequencyMHz);
     out.resize(elementCount_);
     LineState state;
@@ -281,22 +313,20 @@ LineState PreparedLadder::elementPhasors(double frequencyMHz,
             state.i += x * state.v;
         }
     }
-    if (hasTraps_) {
-        // Each arm's phasors carry the factors of the traps from it to the load; the state at
-        // the source carries those of every trap. The traps between the source and the arm make
-        // up the difference.
-        Complex between(1.0, 0.0);
-        for (std::size_t k = 0; k < stages_.size(); ++k) {
-            for (const std::optional<std::size_t> element :
-                 {std::optional<std::size_t>(arms_[k].primary), arms_[k].trap}) {
-                if (element) {
-                    out[*element].voltage *= between;
-                    out[*element].currentTimesR *= between;
-                }
+    // Each arm's phasors carry the factors of the traps from it to the load; the state at the
+    // source carries those of every trap. The traps between the source and the arm make up the
+    // difference.
+    Complex between(1.0, 0.0);
+    for (std::size_t k = 0; k < stages_.size(); ++k) {
+        for (const std::optional<std::size_t> element :
+             {std::optional<std::size_t>(arms_[k].primary), arms_[k].trap}) {
+            if (element) {
+                out[*element].voltage *= between;
+                out[*element].currentTimesR *= between;
             }
-            if (stages_[k].trap) {
-                between *= trapTerms(stages_[k].slope, trapProducts_[k], w).factor;
-            }
+        }
+        if (stages_[k].trap) {
+            between *= trapTerms(stages_[k].slope, trapProducts_[k], w).factor;
         }
     }
     return state;
@@ -308,26 +338,58 @@ namespace {
 
 constexpr double kHalfPower = 0.5;
 
-// Where the half-power search looks: 0 (a through line), a grid of 64 steps a decade from a
-// thousandth of the cutoff to a million times it, and the traps' resonances (a lossless ladder
-// passes nothing there, so a dip before a zero that falls between two grid points is not stepped
-// over), ascending.
-std::vector<double> halfPowerProbes(const LadderDesign& ladder) {
-    constexpr int kStepsPerDecade = 64;
-    constexpr int kDecadesBelow = 3;
-    constexpr int kDecadesAbove = 6;
-    std::vector<double> probes{0.0};
-    for (int k = 0; k <= (kDecadesBelow + kDecadesAbove) * kStepsPerDecade; ++k) {
-        probes.push_back(ladder.cutoffMHz *
-                         std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow));
+// Where the half-power search looks, ascending: 0 (a through line), a grid of 64 steps a decade
+// from a thousandth of the cutoff to a million times it, and the traps' resonances (a lossless
+// ladder passes nothing there, so a dip before a zero that falls between two grid points is not
+// stepped over). Made as the search asks for them: it mostly stops near the cutoff.
+class HalfPowerProbes {
+  public:
+    explicit HalfPowerProbes(const LadderDesign& ladder)
+        : cutoffMHz_(ladder.cutoffMHz), resonances_(trapResonancesMHz(ladder)) {
+        std::sort(resonances_.begin(), resonances_.end());
     }
-    const std::vector<double> resonances = trapResonancesMHz(ladder);
-    if (!resonances.empty()) {
-        probes.insert(probes.end(), resonances.begin(), resonances.end());
-        std::sort(probes.begin(), probes.end());
+
+    // The n-th probe; nullopt past the last.
+    std::optional<double> at(std::size_t n) {
+        while (probes_.size() <= n && (k_ < kGridPoints || j_ < resonances_.size())) {
+            const double grid =
+                k_ < kGridPoints ? gridPoint(k_) : std::numeric_limits<double>::infinity();
+            if (j_ < resonances_.size() && resonances_[j_] < grid) {
+                probes_.push_back(resonances_[j_++]);
+            } else {
+                probes_.push_back(grid);
+                ++k_;
+            }
+        }
+        return n < probes_.size() ? std::optional(probes_[n]) : std::nullopt;
     }
-    return probes;
-}
+
+    // The index of the first probe at or above a frequency within the grid.
+    std::size_t firstFrom(double frequencyMHz) {
+        std::size_t n = 0;
+        while (*at(n) < frequencyMHz) {
+            ++n;
+        }
+        return n;
+    }
+
+  private:
+    static constexpr int kStepsPerDecade = 64;
+    static constexpr int kDecadesBelow = 3;
+    static constexpr int kDecadesAbove = 6;
+    static constexpr int kGridPoints = (kDecadesBelow + kDecadesAbove) * kStepsPerDecade + 1;
+
+    double gridPoint(int k) const {
+        return cutoffMHz_ *
+               std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
+    }
+
+    double cutoffMHz_;
+    std::vector<double> resonances_;
+    std::vector<double> probes_{0.0};
+    int k_ = 0;
+    std::size_t j_ = 0;
+};
 
 } // namespace
 
@@ -417,33 +479,29 @@ double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
     if (!(std::isfinite(ladder.cutoffMHz) && ladder.cutoffMHz > 0)) {
         throw std::invalid_argument("the ladder has no cutoff frequency to search around");
     }
-    const std::vector<double> probes = halfPowerProbes(ladder);
+    HalfPowerProbes probes(ladder);
     const auto passes = [&prepared](double f) { return prepared.powerTransfer(f) >= kHalfPower; };
     // A Butterworth ladder falls steadily from 0; a rippled one is looked at from its passband
     // edge upwards, so that neither a ripple that losses push below half power nor the rise
     // between zeros counts.
-    std::size_t start = 0;
-    if (ladder.family != Family::Butterworth) {
-        start = static_cast<std::size_t>(
-            std::lower_bound(probes.begin(), probes.end(), ladder.cutoffMHz) - probes.begin());
-    }
-    // The bracket: probes[next - 1] passes, probes[next] does not.
-    std::size_t next = start;
-    if (passes(probes[start])) {
+    std::size_t next =
+        ladder.family == Family::Butterworth ? 0 : probes.firstFrom(ladder.cutoffMHz);
+    // The bracket: probe next - 1 passes, probe next does not.
+    if (passes(*probes.at(next))) {
         do {
             ++next;
-        } while (next < probes.size() && passes(probes[next]));
-        if (next == probes.size()) {
+        } while (probes.at(next) && passes(*probes.at(next)));
+        if (!probes.at(next)) {
             return std::numeric_limits<double>::infinity();
         }
     } else {
         // Already below half power at the edge: the crossing that ends the passband lies below.
-        while (!passes(probes[next - 1])) {
+        while (!passes(*probes.at(next - 1))) {
             --next;
         }
     }
-    double below = probes[next - 1];
-    double above = probes[next];
+    double below = *probes.at(next - 1);
+    double above = *probes.at(next);
     // Bisection to far below the promised 1e-6: the cost is a few dozen recursions.
     while (above - below > 1e-13 * above) {
         const double middle = 0.5 * (below + above);

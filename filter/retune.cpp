@@ -42,9 +42,11 @@ std::vector<double> figures(const LadderDesign& ladder) {
         out.push_back(std::norm(point.s21));
         out.push_back(std::abs(point.s11));
     }
-    const double notchWeightRoot = std::sqrt(static_cast<double>(kFrequencies));
-    for (const double resonance : trapResonancesMHz(ladder)) {
-        out.push_back(notchWeightRoot * std::log(resonance));
+    if (prepared.hasTraps()) {
+        const double notchWeightRoot = std::sqrt(static_cast<double>(kFrequencies));
+        for (const double resonance : trapResonancesMHz(ladder)) {
+            out.push_back(notchWeightRoot * std::log(resonance));
+        }
     }
     return out;
 }
