@@ -104,10 +104,10 @@ PreparedLadder::PreparedLadder(const LadderDesign& ladder, const Losses& losses)
         if (arm.trap) {
             const LadderElement& primary = ladder.elements[arm.primary];
             const double partner = ladder.elements[*arm.trap].value;
-            const bool inductorFirst = primary.kind == ElementKind::Inductor;
-            product =
-                trapProductOf(inductorFirst ? primary.value : partner,
-                              inductorFirst ? partner : primary.value, inductorLoss, capacitorLoss);
+            const bool primaryIsInductor = primary.kind == ElementKind::Inductor;
+            product = trapProductOf(primaryIsInductor ? primary.value : partner,
+                                    primaryIsInductor ? partner : primary.value, inductorLoss,
+                                    capacitorLoss);
         }
         trapProducts_.push_back(product);
     }
@@ -182,25 +182,26 @@ ResponsePoint PreparedLadder::respondWithTraps(double frequencyMHz) const {
         const Complex product = trapProducts_[k];
         const TrapTerms t = trapTerms(stage.slope, product, w);
         const Complex factorSlope = (2.0 * w) * product;
+        const double gain = std::norm(t.factor);
         const double absorbed = std::real(t.numerator * std::conj(t.factor));
         if (stage.series) {
-            power = std::norm(t.factor) * power + absorbed * std::norm(i);
+            power = gain * power + absorbed * std::norm(i);
             dv = factorSlope * v + t.factor * dv + stage.slope * i + t.numerator * di;
             di = factorSlope * i + t.factor * di;
             v = t.factor * v + t.numerator * i;
             i = t.factor * i;
         } else {
-            power = std::norm(t.factor) * power + absorbed * std::norm(v);
+            power = gain * power + absorbed * std::norm(v);
             di = factorSlope * i + t.factor * di + stage.slope * v + t.numerator * dv;
             dv = factorSlope * v + t.factor * dv;
             i = t.factor * i + t.numerator * v;
             v = t.factor * v;
         }
         scale *= t.factor;
-        // At a lossless trap's resonance the phase jumps by pi; on either side the factor is real
-        // and adds no slope.
-        if (t.factor != 0.0) {
-            scalePhaseSlope += std::imag(factorSlope / t.factor);
+        // Im(factor' / factor). At a lossless trap's resonance the phase jumps by pi; on either
+        // side the factor is real and adds no slope.
+        if (gain != 0.0) {
+            scalePhaseSlope += std::imag(factorSlope * std::conj(t.factor)) / gain;
         }
     }
     const Complex den = v + i;
