@@ -30,9 +30,9 @@ struct Stage {
 // What the recursion carries from the load towards the source: v the voltage, i the current
 // times R. A ladder without traps has them for a load voltage of 1. Through a trap the recursion
 // multiplies both by the trap's 1 + omega^2 trapProduct, so that an arm at its resonance (an
-// infinite immittance, a load voltage of 0) stays finite; then they belong to a load voltage of
-// the product of those factors, which only ratios such as S11 or (element phasor) / (v + i) do
-// not see.
+// infinite immittance, a load voltage of 0) stays finite; then they belong to a load voltage
+// equal to the product of those factors, on which ratios such as S11, or an element's phasor over
+// v + i, do not depend.
 struct LineState {
     std::complex<double> v{1.0, 0.0};
     std::complex<double> i{1.0, 0.0};
