@@ -2,6 +2,7 @@
 #include "filter/ladder_design.hpp"
 
 #include "calc/calculation_run.hpp"
+#include "filter/input_ranges.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -63,10 +64,6 @@ bool inSeries(LadderForm form, int k) {
     return (k % 2 == 1) == (form == LadderForm::T);
 }
 
-bool isPositiveFinite(double value) {
-    return std::isfinite(value) && value > 0;
-}
-
 } // namespace
 
 double prototypeValue(int order, int k, Arithmetic arithmetic) {
@@ -82,9 +79,8 @@ double prototypeValue(int order, int k, Arithmetic arithmetic) {
 LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double resistance,
                           Arithmetic arithmetic) {
     requireOrder(order);
-    if (!isPositiveFinite(cutoffMHz) || !isPositiveFinite(resistance)) {
-        throw std::invalid_argument("the cutoff frequency and the resistance must be positive");
-    }
+    requireInRange(Input::CutoffMHz, cutoffMHz, "the cutoff frequency");
+    requireInRange(Input::ResistanceOhm, resistance, "the resistance");
     LadderDesign design{order, form, cutoffMHz, resistance, arithmetic, {}};
     design.elements.reserve(static_cast<std::size_t>(order));
     const double w = angularFrequency(cutoffMHz, arithmetic);
@@ -95,7 +91,7 @@ LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double r
         const double scaled = calc::scaledPrototype(kind, g, resistance, w);
         const double value =
             scaled * (kind == ElementKind::Inductor ? kSiPerMicrohenry : kSiPerPicofarad);
-        // Extreme frequencies or resistances can leave no representable part value.
+        // Within the ranges every value is a normal double; the check stays as the guarantee.
         if (!std::isnormal(value)) {
             throw std::invalid_argument("element " + std::to_string(k) +
                                         " has no finite non-zero value at this frequency and "

@@ -45,8 +45,8 @@ struct LadderDesign {
 
 // The Butterworth low-pass ladder of `order` (2 … 9) in either form, for a cutoff frequency in MHz
 // and a termination in ohm. A pure function. Throws std::invalid_argument for an order outside
-// 2 … 9, a frequency or resistance that is not a positive finite number, or a pair so extreme that
-// an element value would not be a normal double (zero, subnormal or infinite).
+// 2 … 9, or a frequency or resistance outside Input::CutoffMHz or Input::ResistanceOhm
+// (input_ranges.hpp); within them every element value is a normal double.
 LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double resistance,
                           Arithmetic arithmetic = Arithmetic::Window);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/ratings.hpp"
 
+#include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <complex>
 #include <cstddef>
 #include <numbers>
-#include <stdexcept>
 #include <vector>
 
 namespace filter {
@@ -60,10 +60,8 @@ class StressMeter {
 
 std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, double operatingMHz,
                                   const Losses& losses) {
-    detail::requireFrequency(operatingMHz);
-    if (!std::isfinite(powerW) || powerW < 0) {
-        throw std::invalid_argument("the power must be a finite number >= 0 W");
-    }
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
+    requireInRange(Input::PowerW, powerW, "the power");
     StressMeter meter(ladder, losses, powerW);
 
     // Evenly spaced samples from 0 to the operating frequency, then every interior peak of each

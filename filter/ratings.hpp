@@ -27,7 +27,8 @@ struct PartRating {
 // Far below the cutoff every shunt capacitor sees sqrt(P R) and every series inductor carries
 // sqrt(P / R). The worst figures come from 512 even steps from 0 to the operating frequency with
 // every interior peak refined by golden-section search; peak voltage is sqrt 2 times RMS (a sine).
-// Throws std::invalid_argument for a negative or non-finite power or frequency.
+// Throws std::invalid_argument for a power outside Input::PowerW or an operating frequency outside
+// Input::OperatingMHz (input_ranges.hpp).
 std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, double operatingMHz,
                                   const Losses& losses = {});
 

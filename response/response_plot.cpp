@@ -118,7 +118,7 @@ void drawFrequencyLabels(QPainter& painter, const QRectF& panel, const LogAxis& 
         if (line.major) {
             const double x = frequency.x(line.frequencyMHz);
             painter.drawText(QRectF(x - 40, panel.bottom() + 3, 80, metrics.height()),
-                             Qt::AlignHCenter | Qt::AlignTop, significant(line.frequencyMHz, 3));
+                             Qt::AlignHCenter | Qt::AlignTop, compactNumber(line.frequencyMHz, 3));
         }
     }
     painter.drawText(QRectF(panel.left(), panel.bottom() + 5 + metrics.height(), panel.width(),
@@ -169,8 +169,10 @@ double transmissionOf(const filter::ResponsePoint& point) {
     return point.s21Db();
 }
 
+// A reflection that vanishes has no decibels: its match is better than any the axis shows, so the
+// curve runs along the top edge.
 double returnLossOf(const filter::ResponsePoint& point) {
-    return point.returnLossDb();
+    return point.returnLossDb().value_or(std::numeric_limits<double>::infinity());
 }
 
 void drawCurves(QPainter& painter, const Panels& panels, const PlotContent& content,
@@ -231,7 +233,7 @@ void drawPointer(QPainter& painter, const Panels& panels, const PlotContent& con
         painter.setBrush(palette.color(QPalette::Base));
         const std::pair<const QRectF&, double> dots[] = {
             {panels.transmission, transmission.y(point.s21Db())},
-            {panels.returnLoss, returnLoss.y(point.returnLossDb())}};
+            {panels.returnLoss, returnLoss.y(returnLossOf(point))}};
         for (const auto& [panel, y] : dots) {
             if (y >= panel.top() && y <= panel.bottom()) {
                 painter.drawEllipse(QPointF(x, y), 3.5, 3.5);
@@ -282,7 +284,7 @@ void paintPlot(QPainter& painter, const QRectF& area, const PlotContent& content
 }
 
 QString readoutAt(const PlotContent& content, double frequencyMHz) {
-    QStringList parts{QStringLiteral("%1 MHz").arg(significant(frequencyMHz, 4))};
+    QStringList parts{QStringLiteral("%1 MHz").arg(compactNumber(frequencyMHz, 4))};
     for (const PlotCurve& curve : content.curves) {
         const filter::ResponsePoint point =
             filter::respond(curve.ladder, frequencyMHz, curve.losses);
@@ -290,7 +292,8 @@ QString readoutAt(const PlotContent& content, double frequencyMHz) {
         parts << QStringLiteral("%1: |S21| %2 dB, リターンロス %3 dB")
                      .arg(curve.label,
                           s21 < 0 ? kMinus + fixedDecimals(-s21, 2) : fixedDecimals(s21, 2),
-                          fixedDecimals(point.returnLossDb(), 1));
+                          figureOrNone(point.returnLossDb(),
+                                       [](double db) { return fixedDecimals(db, 1); }));
     }
     return parts.join(QStringLiteral("　"));
 }

@@ -132,19 +132,20 @@ TEST_P(EveryDesign, PrototypeValuesMatchTheClassicalTable) {
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, EveryDesign, testing::ValuesIn(everyOrderAndForm()),
                          orderAndFormName);
 
-// At 1/(2 pi) MHz the exact angular frequency is 10^6 rad/s, so with 1 ohm an element of g is g µH
-// or g µF; with 50 ohm an inductor is 50 times larger, a capacitor 50 times smaller.
+// At 10/(2 pi) MHz the exact angular frequency is 10^7 rad/s, so with 1 ohm an element of g is
+// g / 10 µH or g / 10 µF; with 50 ohm an inductor is 50 times larger, a capacitor 50 times
+// smaller.
 TEST(DesignLadder, ExactArithmeticScalesToHenryAndFarad) {
-    const double f = 1.0 / (2.0 * std::numbers::pi);
+    const double f = 10.0 / (2.0 * std::numbers::pi);
     const LadderDesign oneOhm = designLadder(3, LadderForm::T, f, 1, Arithmetic::Exact);
-    EXPECT_NEAR(oneOhm.elements[0].value, 1e-6, 1e-20);
-    EXPECT_NEAR(oneOhm.elements[1].value, 2e-6, 1e-20);
-    EXPECT_NEAR(oneOhm.elements[2].value, 1e-6, 1e-20);
+    EXPECT_NEAR(oneOhm.elements[0].value, 1e-7, 1e-21);
+    EXPECT_NEAR(oneOhm.elements[1].value, 2e-7, 1e-21);
+    EXPECT_NEAR(oneOhm.elements[2].value, 1e-7, 1e-21);
 
     const LadderDesign fiftyOhm = designLadder(3, LadderForm::Pi, f, 50, Arithmetic::Exact);
-    EXPECT_NEAR(fiftyOhm.elements[0].value, 1e-6 / 50, 1e-22);
-    EXPECT_NEAR(fiftyOhm.elements[1].value, 2e-6 * 50, 1e-18);
-    EXPECT_NEAR(fiftyOhm.elements[2].value, 1e-6 / 50, 1e-22);
+    EXPECT_NEAR(fiftyOhm.elements[0].value, 1e-7 / 50, 1e-23);
+    EXPECT_NEAR(fiftyOhm.elements[1].value, 2e-7 * 50, 1e-19);
+    EXPECT_NEAR(fiftyOhm.elements[2].value, 1e-7 / 50, 1e-23);
 }
 
 struct RefusedDesign {
@@ -171,6 +172,13 @@ const RefusedDesign kRefused[] = {
     {"FrequencyBeyondOmega",   5,  1e308,   50},
     // A capacitance beyond the double range.
     {"CapacitanceOverflows",   5,  1e-300,  1e-20},
+    // Just outside the ranges of input_ranges.hpp: below the window's own limits, above 1 THz
+    // and 1 Mohm.
+    {"FrequencyBelowOne",      5,  0.99,    50},
+    {"FrequencySubnormal",     5,  4.9e-324, 50},
+    {"FrequencyAboveTerahertz", 5, 1.000001e6, 50},
+    {"ResistanceBelowOne",     5,  100,     0.5},
+    {"ResistanceAboveMegohm",  5,  100,     1.000001e6},
 };
 // clang-format on
 

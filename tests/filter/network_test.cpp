@@ -6,7 +6,9 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,7 +87,7 @@ TEST_P(ExactLadder, PhaseAtCutoffIsMinus45DegreesPerOrder) {
 TEST_P(ExactLadder, HalfPowerFrequencyIsTheCutoff) {
     const auto [order, form] = GetParam();
     const LadderDesign ladder = designLadder(order, form, 433.92, 50, Arithmetic::Exact);
-    EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder), 433.92, 433.92 * 1e-9);
+    EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder).value(), 433.92, 433.92 * 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, ExactLadder, testing::ValuesIn(everyOrderAndForm()),
@@ -103,7 +105,7 @@ TEST_P(WindowLadder, HalfPowerFrequencyIsTheCutoffScaledBy6Point28Over2Pi) {
     for (const double f : {1.0, 100.0, 2450.0}) {
         const LadderDesign ladder = designLadder(order, form, f, 50);
         const double expected = f * 6.28 / (2 * kPi);
-        EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder) / expected, 1.0, tolerance) << f;
+        EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder).value() / expected, 1.0, tolerance) << f;
     }
 }
 
@@ -131,9 +133,10 @@ TEST_P(WindowLadder, AtZeroFrequencyTheLadderIsAThroughLine) {
     EXPECT_EQ(point.inputImpedance, Complex(75.0, 0.0));
     EXPECT_EQ(point.s21Db(), 0.0);
     EXPECT_EQ(point.vswr(), 1.0);
-    // A perfect match reads as the resolution of the recursion, not as infinity.
-    EXPECT_EQ(point.s11Db(), -320.0);
-    EXPECT_EQ(point.returnLossDb(), 320.0);
+    // A reflection that vanishes has no decibels: no figure, rather than infinity or a floor
+    // that would read as a measured value.
+    EXPECT_EQ(point.s11Db(), std::nullopt);
+    EXPECT_EQ(point.returnLossDb(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, WindowLadder, testing::ValuesIn(everyOrderAndForm()),
@@ -208,7 +211,7 @@ TEST(Respond, LossesTakePowerAndTheMatchFiguresFollowS11) {
         const ResponsePoint lossy = filter::respond(ladder, ratio * 10, Losses{30, 300});
         EXPECT_LT(std::norm(lossy.s11) + std::norm(lossy.s21), 1.0) << ratio;
         const double rho = std::abs(lossy.s11);
-        EXPECT_NEAR(lossy.returnLossDb(), -20 * std::log10(rho), 1e-12);
+        EXPECT_NEAR(lossy.returnLossDb().value(), -20 * std::log10(rho), 1e-12);
         EXPECT_NEAR(lossy.vswr(), (1 + rho) / (1 - rho), 1e-9 * lossy.vswr());
     }
 }
@@ -217,7 +220,12 @@ TEST(Respond, RefusesWhatIsNoLowPassLadderOrNoFrequency) {
     const LadderDesign ladder = designLadder(3, LadderForm::T, 10, 50);
     EXPECT_THROW(filter::respond(ladder, -1), std::invalid_argument);
     EXPECT_THROW(filter::respond(ladder, std::nan("")), std::invalid_argument);
-    EXPECT_THROW(filter::respond(ladder, 1, Losses{-1, 0}), std::invalid_argument);
+    EXPECT_THROW(filter::respond(ladder, 1.0000001e7), std::invalid_argument);
+    for (const double q :
+         {-1.0, 0.5, 1e-310, 1.0000001e6, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_THROW(filter::respond(ladder, 1, Losses{q, 0}), std::invalid_argument) << q;
+        EXPECT_THROW(filter::respond(ladder, 1, Losses{0, q}), std::invalid_argument) << q;
+    }
 
     LadderDesign seriesCapacitor = ladder;
     seriesCapacitor.elements[1].placement = filter::Placement::Series;
@@ -305,7 +313,7 @@ TEST(PassbandMatch, ButterworthIsWorstAtTheOperatingFrequency) {
         const filter::PassbandMatch match = filter::passbandMatch(ladder, ratio * 10);
         const double power = std::pow(ratio, 2.0 * order);
         const double rho = std::sqrt(power / (1 + power));
-        EXPECT_NEAR(match.worstReturnLossDb, -20 * std::log10(rho), 1e-9) << ratio;
+        EXPECT_NEAR(match.worstReturnLossDb.value(), -20 * std::log10(rho), 1e-9) << ratio;
         EXPECT_NEAR(match.worstVswr, (1 + rho) / (1 - rho), 1e-9) << ratio;
         EXPECT_EQ(match.atMHz, ratio * 10);
     }
@@ -349,12 +357,12 @@ TEST(PassbandMatch, FindsTheRipplePeakInsideTheBand) {
 
     // Up to half the cutoff only the peak at cos(2 pi / 5) lies inside.
     const filter::PassbandMatch half = filter::passbandMatch(ladder, 5);
-    EXPECT_NEAR(half.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(half.worstReturnLossDb.value(), worstDb, 1e-8);
     EXPECT_NEAR(half.atMHz, 10 * std::cos(2 * kPi / 5), 1e-3);
 
     // Up to 0.9 of it the peak at cos(pi / 5) joins, of the same height.
     const filter::PassbandMatch most = filter::passbandMatch(ladder, 9);
-    EXPECT_NEAR(most.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(most.worstReturnLossDb.value(), worstDb, 1e-8);
     EXPECT_NEAR(std::min(std::abs(most.atMHz - 10 * std::cos(2 * kPi / 5)),
                          std::abs(most.atMHz - 10 * std::cos(kPi / 5))),
                 0.0, 1e-3);
@@ -365,8 +373,8 @@ TEST(PassbandMatch, FindsTheRipplePeakInsideTheBand) {
 // Losses add to the transmission loss, so the half-power frequency of a lossy ladder lies lower.
 TEST(HalfPowerFrequency, LossesBringItDown) {
     const LadderDesign ladder = designLadder(5, LadderForm::T, 10, 50, Arithmetic::Exact);
-    const double lossless = filter::halfPowerFrequencyMHz(ladder);
-    const double lossy = filter::halfPowerFrequencyMHz(ladder, Losses{20, 100});
+    const double lossless = filter::halfPowerFrequencyMHz(ladder).value();
+    const double lossy = filter::halfPowerFrequencyMHz(ladder, Losses{20, 100}).value();
     EXPECT_LT(lossy, lossless);
     // It is the half-power point of the lossy response.
     EXPECT_NEAR(filter::respond(ladder, lossy, Losses{20, 100}).s21Db(), -10 * std::log10(2.0),
@@ -388,6 +396,51 @@ TEST(Vswr, StaysFiniteAndExactDeepInTheStopband) {
         EXPECT_NEAR(point.vswr(), expected, 1e-9 * expected) << ratio;
         EXPECT_NEAR(point.acceptedPower, std::norm(point.s21), 1e-9 * std::norm(point.s21));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Far below the cutoff a Butterworth ladder reflects |S11| = r^n / sqrt(1 + r^2n), r = f / fc,
+// less than the 1e-16 to which v and i themselves are rounded. The reflection is carried as its
+// own sum, so it keeps its digits there instead of reading as rounding noise or a floor.
+struct FaintReflection {
+    int order;
+    double ratio;
+};
+
+class FaintReflections : public testing::TestWithParam<FaintReflection> {};
+
+TEST_P(FaintReflections, KeepTheirOwnDigits) {
+    const auto [order, ratio] = GetParam();
+    const double cutoff = 100;
+    for (const LadderForm form : {LadderForm::T, LadderForm::Pi}) {
+        const LadderDesign ladder = designLadder(order, form, cutoff, 50, Arithmetic::Exact);
+        const double power = std::pow(ratio, 2.0 * order);
+        const double expectedDb = 10 * std::log10(power / (1 + power));
+        const std::optional<double> db = filter::respond(ladder, ratio * cutoff).s11Db();
+        ASSERT_TRUE(db.has_value());
+        EXPECT_NEAR(*db, expectedDb, 0.01) << "order " << order << ", f/fc " << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FarBelowTheCutoff, FaintReflections,
+                         testing::Values(FaintReflection{2, 1e-9}, FaintReflection{3, 1e-6},
+                                         FaintReflection{4, 1e-4}, FaintReflection{5, 1e-3}),
+                         [](const auto& row) { return "Order" + std::to_string(row.param.order); });
+
+// A ladder made by hand with values no design within the ranges reaches: a 1e308 H inductor and a
+// 1e308 F capacitor. Its half-power point lies among the subnormal doubles, where no bisection can
+// shrink its bracket to a relative width: the search must end all the same (a hang shows as the
+// test's timeout) and say that it found nothing; a response there would overflow and is refused.
+TEST(HalfPowerFrequency, EndsAndSaysSoWhereNoDoubleCanHoldTheCrossing) {
+    LadderDesign ladder = designLadder(2, LadderForm::T, 7.1, 50);
+    for (filter::LadderElement& element : ladder.elements) {
+        element.value = 1e308;
+    }
+    EXPECT_EQ(filter::halfPowerFrequencyMHz(ladder), std::nullopt);
+    EXPECT_THROW(filter::respond(ladder, 7.1), std::range_error);
 }
 
 } // namespace

@@ -406,13 +406,15 @@ class ResponseWindowTest : public QObject {
         }
 
         const QTableWidget* passband = table(window, "passbandTable");
-        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz, 1e-5));
+        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz.value(), 1e-5));
         QCOMPARE(passband->rowCount(), analysis.passband ? 4 : 1);
         if (analysis.passband) {
             QVERIFY(std::abs(leadingNumber(cell(passband, 1, 1)) -
-                             analysis.passband->worstReturnLossDb) <= 0.05);
-            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - analysis.passband->worstVswr) <=
-                    0.005);
+                             analysis.passband->worstReturnLossDb.value()) <= 0.05);
+            // Three decimals near a match, four significant digits far from it.
+            const double vswr = analysis.passband->worstVswr;
+            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - vswr) <=
+                    std::max(0.0005, 5e-4 * vswr));
         }
 
         // One curve per ladder that differs: the design, as built, with losses.
@@ -492,19 +494,22 @@ class ResponseWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString notANumber = QStringLiteral("数値を入力してください（例: 7.1）");
-        const QString notPositive = QStringLiteral("0より大きい値を入力してください");
+        const QString powerRange = QStringLiteral("1e-6〜1e5 W の範囲で入力してください");
+        const QString qRange = QStringLiteral("1〜1e6 の範囲で入力してください");
         QTest::newRow("letters for the frequency") << "operatingFrequency"
                                                    << "abc" << notANumber;
         QTest::newRow("a unit after the frequency") << "operatingFrequency"
                                                     << "7.1MHz" << notANumber;
         QTest::newRow("zero power") << "power"
-                                    << "0" << notPositive;
+                                    << "0" << powerRange;
         QTest::newRow("negative inductor Q") << "inductorQ"
-                                             << "-100" << notPositive;
+                                             << "-100" << qRange;
         QTest::newRow("overflowing capacitor Q") << "capacitorQ"
-                                                 << "1e999" << notANumber;
+                                                 << "1e999" << qRange;
         QTest::newRow("infinity") << "power"
                                   << "inf" << notANumber;
+        QTest::newRow("a comma for the point") << "operatingFrequency"
+                                               << "7,1" << notANumber;
     }
 
     void invalidInputIsNamedAndComputesNothing() {
