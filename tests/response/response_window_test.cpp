@@ -3,6 +3,7 @@
 // into it, how it follows a new design, how it refuses bad input, and what it saves.
 #include "filter/analysis.hpp"
 #include "formats/csv_report.hpp"
+#include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "response/plot_image.hpp"
@@ -24,11 +25,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <memory>
@@ -193,6 +196,30 @@ std::vector<SpicePoint> readAsciiRaw(const QByteArray& raw) {
         points.push_back({complexOf(lines[line]).real(), complexOf(lines[line + outIndex])});
     }
     return points;
+}
+
+// A word of Latin letters: an English word in what should be a Japanese message.
+const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+
+// The reason line of a save error: "理由: …".
+QString reasonIn(const QString& message) {
+    const qsizetype at = message.indexOf(QStringLiteral("理由: "));
+    return at < 0 ? QString() : message.mid(at + 4).section(QLatin1Char('\n'), 0, 0);
+}
+
+// Every cell of the three tables as the window shows them.
+QStringList tableCells(const ResponseWindow& window) {
+    QStringList cells;
+    for (const char* name : {"partsTable", "harmonicsTable", "passbandTable"}) {
+        const QTableWidget* shown = window.findChild<QTableWidget*>(QString::fromLatin1(name));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                const QTableWidgetItem* item = shown->item(row, column);
+                cells << (item == nullptr ? QString() : item->text());
+            }
+        }
+    }
+    return cells;
 }
 
 QPalette darkPalette() {
@@ -655,6 +682,7 @@ class ResponseWindowTest : public QObject {
         QTest::newRow("disk full") << "size limit";
         QTest::newRow("folder in the way") << "folder";
         QTest::newRow("no files allowed") << "proc";
+        QTest::newRow("no permission") << "sys";
     }
 
     void failedWriteKeepsTheOldFile() {
@@ -668,6 +696,8 @@ class ResponseWindowTest : public QObject {
             QVERIFY(writeFile(path + QStringLiteral("/inside.txt"), old));
         } else if (how == QStringLiteral("proc")) {
             path = QStringLiteral("/proc/horomeru-test.cir");
+        } else if (how == QStringLiteral("sys")) {
+            path = QStringLiteral("/sys/horomeru-test.cir");
         } else {
             QVERIFY(writeFile(path, old));
         }
@@ -693,6 +723,9 @@ class ResponseWindowTest : public QObject {
         QVERIFY2(box != nullptr, "no error was shown");
         QVERIFY2(box->text().contains(path), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+        // The reason is Japanese too, not the C library's English.
+        const QString reason = reasonIn(box->text());
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(box->text()));
         QCOMPARE(box->font(), window.font()); // the calculator's Japanese face, not the desktop's
         box->close();
         if (how == QStringLiteral("folder")) {
@@ -837,6 +870,148 @@ class ResponseWindowTest : public QObject {
         for (QWidget* widget : focusable) {
             QVERIFY2(visited.contains(widget), qPrintable(widget->objectName()));
         }
+    }
+
+    // What a hostile user types into every box: subnormals, zeros of either sign, NaN, infinity,
+    // the largest doubles, 300-digit numbers, two signs, and each box's own range ends. Each is
+    // refused beside its box with a Japanese message (and nothing is computed), or accepted with
+    // every figure finite and short; none may hang the window (a hang shows as the test's
+    // timeout).
+    void hostileValuesInEveryBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString notANumber = QStringLiteral("数値を入力してください（例: 7.1）");
+        const QString threeHundredDigits = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+        struct Box {
+            const char* name;
+            filter::Input input;
+        };
+        for (const Box& box :
+             {Box{"operatingFrequency", filter::Input::OperatingMHz},
+              Box{"power", filter::Input::PowerW}, Box{"inductorQ", filter::Input::Quality},
+              Box{"capacitorQ", filter::Input::Quality}}) {
+            const QString range = response::rangeMessage(box.input);
+            const filter::InputRange& ends = filter::inputRange(box.input);
+            const auto row = [&](const char* what, const QString& text, const QString& message) {
+                QTest::addRow("%s %s", box.name, what) << box.name << text << message;
+            };
+            row("smallest subnormal", QStringLiteral("4.9e-324"), range);
+            row("subnormal", QStringLiteral("1e-310"), range);
+            row("tiny", QStringLiteral("1e-300"), range);
+            row("minus zero", QStringLiteral("-0"), range);
+            row("huge", QStringLiteral("1e308"), range);
+            row("beyond doubles", QStringLiteral("1.8e308"), range);
+            row("300 digits", threeHundredDigits, range);
+            row("1e100", QStringLiteral("1e100"), range);
+            row("nan", QStringLiteral("nan"), notANumber);
+            row("inf", QStringLiteral("inf"), notANumber);
+            row("two signs", QStringLiteral("+-5"), notANumber);
+            row("least", QString::fromStdString(formats::shortestNumber(ends.least)), QString());
+            row("greatest", QString::fromStdString(formats::shortestNumber(ends.greatest)),
+                QString());
+        }
+    }
+
+    void hostileValuesInEveryBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        // With an operating frequency and a power, every table has figures to show.
+        edit(window, "operatingFrequency")->setText(QStringLiteral("1"));
+        edit(window, "power")->setText(QStringLiteral("100"));
+        QSignalSpy recomputed(&window, &ResponseWindow::recomputed);
+
+        window.findChild<QLineEdit*>(box)->setText(text);
+        auto* shown = window.findChild<QLabel*>(box + QStringLiteral("Message"));
+        if (!message.isEmpty()) {
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->text(), message);
+            QVERIFY(!window.inputsAccepted());
+            QCOMPARE(recomputed.size(), 0);
+            return;
+        }
+        QVERIFY2(!shown->isVisible(), qPrintable(shown->text()));
+        QVERIFY(window.inputsAccepted() && window.computed());
+        QCOMPARE(recomputed.size(), 1);
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(!cell.contains(QStringLiteral("nan")) && !cell.contains(QStringLiteral("inf")),
+                     qPrintable(cell));
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+    }
+
+    // The edges of every range at once, where the figures are largest and smallest (a VSWR of
+    // 10^100 at a 1 MHz ladder's operating frequency of 1 THz): every text stays short, so no
+    // table and no window grows with a number.
+    void extremeConditionsKeepTheLayout_data() {
+        QTest::addColumn<Conditions>("conditions");
+        QTest::newRow("highest") << Conditions{QStringLiteral("1e6"),
+                                               QStringLiteral("1e5"),
+                                               QStringLiteral("E6"),
+                                               QStringLiteral("E6"),
+                                               false,
+                                               false,
+                                               QStringLiteral("1"),
+                                               QStringLiteral("1")};
+        QTest::newRow("lowest") << Conditions{QStringLiteral("0.001"),
+                                              QStringLiteral("1e-6"),
+                                              QStringLiteral("E6"),
+                                              QStringLiteral("なし（計算値のまま）"),
+                                              true,
+                                              true,
+                                              QStringLiteral("1e6"),
+                                              QStringLiteral("1e6")};
+    }
+
+    void extremeConditionsKeepTheLayout() {
+        QFETCH(Conditions, conditions);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
+        setConditions(window, {QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("E12"),
+                               QStringLiteral("なし（計算値のまま）"), false, false,
+                               QStringLiteral("100"), QStringLiteral("1000")});
+        const int ordinaryWidth = window.minimumSizeHint().width();
+
+        setConditions(window, conditions);
+        QVERIFY(window.inputsAccepted() && window.computed());
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+        const QString copied = window.tablesText();
+        QVERIFY2(!copied.contains(QStringLiteral("nan")) && !copied.contains(QStringLiteral("inf")),
+                 qPrintable(copied));
+        // A few characters more in a cell, never hundreds.
+        QVERIFY2(window.minimumSizeHint().width() <= ordinaryWidth + 120,
+                 qPrintable(QStringLiteral("%1 px, ordinarily %2 px")
+                                .arg(window.minimumSizeHint().width())
+                                .arg(ordinaryWidth)));
+    }
+
+    // Every reason a save can fail for is given in Japanese, whatever language the C library
+    // speaks; the ones a user meets most have a reason of their own.
+    void saveErrorReasonsAreJapanese_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("read-only file system") << EROFS << QStringLiteral("読み取り専用");
+        QTest::newRow("disk full") << ENOSPC << QStringLiteral("空き");
+        QTest::newRow("quota") << EDQUOT << QStringLiteral("上限");
+        QTest::newRow("no permission") << EACCES << QStringLiteral("権限");
+        QTest::newRow("no folder") << ENOENT << QStringLiteral("フォルダがありません");
+        QTest::newRow("a folder in the way") << EISDIR << QStringLiteral("フォルダがあります");
+        QTest::newRow("name too long") << ENAMETOOLONG << QStringLiteral("長すぎ");
+        QTest::newRow("input/output") << EIO << QStringLiteral("装置");
+        QTest::newRow("not named: out of streams") << ENOSR << QString();
+    }
+
+    void saveErrorReasonsAreJapanese() {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        const QString reason =
+            response::saveErrorReason(QFileDevice::OpenError, qt_error_string(code));
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(reason));
+        QVERIFY2(reason.contains(words), qPrintable(reason));
     }
 
     // Lines keep 3:1 against white and near-black; messages keep 4.5:1 on either window colour.
