@@ -430,15 +430,16 @@ INSTANTIATE_TEST_SUITE_P(FarBelowTheCutoff, FaintReflections,
                                          FaintReflection{4, 1e-4}, FaintReflection{5, 1e-3}),
                          [](const auto& row) { return "Order" + std::to_string(row.param.order); });
 
-// A ladder made by hand with values no design within the ranges reaches: a 1e308 H inductor and a
-// 1e308 F capacitor. Its half-power point lies among the subnormal doubles, where no bisection can
-// shrink its bracket to a relative width: the search must end all the same (a hang shows as the
-// test's timeout) and say that it found nothing; a response there would overflow and is refused.
+// A ladder made by hand with values no design within the ranges reaches: a 1e306 H inductor and a
+// 1e-306 F capacitor. Its half-power point lies deep among the subnormal doubles (near 1.6e-311
+// MHz), where 1e-13 of a frequency is less than half the spacing of the doubles there, so no
+// bisection can shrink its bracket to that: the search must end all the same (a hang shows as the
+// test's timeout) and say that it found nothing; a response at its cutoff would overflow and is
+// refused.
 TEST(HalfPowerFrequency, EndsAndSaysSoWhereNoDoubleCanHoldTheCrossing) {
     LadderDesign ladder = designLadder(2, LadderForm::T, 7.1, 50);
-    for (filter::LadderElement& element : ladder.elements) {
-        element.value = 1e308;
-    }
+    ladder.elements[0].value = 1e306;
+    ladder.elements[1].value = 1e-306;
     EXPECT_EQ(filter::halfPowerFrequencyMHz(ladder), std::nullopt);
     EXPECT_THROW(filter::respond(ladder, 7.1), std::range_error);
 }
