@@ -93,6 +93,10 @@ struct HostileCase {
     const Hostile* value;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<HostileCase> hostileCases() {
     std::vector<HostileCase> cases;
     for (const Place& place : kPlaces) {
@@ -140,6 +144,10 @@ struct EdgeCase {
     std::string name;
     std::vector<std::string> arguments;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<EdgeCase> edgeCases() {
     using filter::Input;
@@ -218,6 +226,10 @@ const Finding kFindings[] = {
     {"TwoSignsInASweep",     {"-f", "7.1", "-r", "50", "-n", "5", "--sweep", "+-5:1:3"},                          kUsage, "'+-5:1:3' is not FROM:TO:N"},
 };
 // clang-format on
+
+void PrintTo(const Finding& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FindingOfTheTester : public testing::TestWithParam<Finding> {};
 
