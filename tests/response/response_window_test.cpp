@@ -947,14 +947,23 @@ class ResponseWindowTest : public QObject {
     // table and no window grows with a number.
     void extremeConditionsKeepTheLayout_data() {
         QTest::addColumn<Conditions>("conditions");
-        QTest::newRow("highest") << Conditions{QStringLiteral("1e6"),
-                                               QStringLiteral("1e5"),
-                                               QStringLiteral("E6"),
-                                               QStringLiteral("E6"),
-                                               false,
-                                               false,
-                                               QStringLiteral("1"),
-                                               QStringLiteral("1")};
+        // Lossless, the ladder reflects nearly all at 1 THz: a VSWR of about 10^100.
+        QTest::newRow("highest, lossless") << Conditions{QStringLiteral("1e6"),
+                                                         QStringLiteral("1e5"),
+                                                         QStringLiteral("E6"),
+                                                         QStringLiteral("E6"),
+                                                         false,
+                                                         false,
+                                                         QString(),
+                                                         QString()};
+        QTest::newRow("highest, lossy") << Conditions{QStringLiteral("1e6"),
+                                                      QStringLiteral("1e5"),
+                                                      QStringLiteral("E6"),
+                                                      QStringLiteral("E6"),
+                                                      false,
+                                                      false,
+                                                      QStringLiteral("1"),
+                                                      QStringLiteral("1")};
         QTest::newRow("lowest") << Conditions{QStringLiteral("0.001"),
                                               QStringLiteral("1e-6"),
                                               QStringLiteral("E6"),
