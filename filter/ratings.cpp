@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstddef>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace filter {
@@ -56,6 +57,19 @@ class StressMeter {
     std::vector<detail::ElementPhasors> phasors_;
 };
 
+bool isFinite(const ElementStress& stress) {
+    return std::isfinite(stress.vRms) && std::isfinite(stress.vPeak) && std::isfinite(stress.iRms);
+}
+
+// Within the ranges of input_ranges.hpp every rating is a finite number; a ladder made by hand
+// with extreme values may overflow, and then no rating is given.
+void requireFinite(const PartRating& rating) {
+    if (!(isFinite(rating.worst) && isFinite(rating.atOperating))) {
+        throw std::range_error(rating.name + ": the ratings of this ladder lie beyond the range "
+                                             "of a double");
+    }
+}
+
 } // namespace
 
 std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, double operatingMHz,
@@ -96,6 +110,7 @@ std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, dou
         ratings.push_back({ladder.elements[e].name,
                            {vRms, std::numbers::sqrt2 * vRms, iRms},
                            samples[kIntervals][e]});
+        requireFinite(ratings.back());
     }
     return ratings;
 }

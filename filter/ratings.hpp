@@ -28,7 +28,8 @@ struct PartRating {
 // sqrt(P / R). The worst figures come from 512 even steps from 0 to the operating frequency with
 // every interior peak refined by golden-section search; peak voltage is sqrt 2 times RMS (a sine).
 // Throws std::invalid_argument for a power outside Input::PowerW or an operating frequency outside
-// Input::OperatingMHz (input_ranges.hpp).
+// Input::OperatingMHz (input_ranges.hpp), and std::range_error where a ladder made by hand is so
+// extreme that a rating would not be a finite double.
 std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, double operatingMHz,
                                   const Losses& losses = {});
 
