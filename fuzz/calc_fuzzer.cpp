@@ -251,11 +251,16 @@ double qualityFrom(FuzzedDataProvider& data) {
 
 // Two ends within the sweep's range, the end above the start.
 filter::Sweep sweepFrom(FuzzedDataProvider& data) {
+    const filter::InputRange& ends = filter::inputRange(Input::SweepMHz);
     double from = fromRange(data, Input::SweepMHz);
     double to = fromRange(data, Input::SweepMHz);
     if (from == to) {
-        from = std::nextafter(from, 0.0);
-        to = std::max(to, std::nextafter(filter::inputRange(Input::SweepMHz).least, kInfinity));
+        // Apart by one double, within the range.
+        if (from > ends.least) {
+            from = std::nextafter(from, 0.0);
+        } else {
+            to = std::nextafter(to, kInfinity);
+        }
     }
     const filter::InputRange& points = filter::inputRange(Input::SweepPoints);
     // Mostly short sweeps, so that the reports of many inputs are checked; both ends of the range
