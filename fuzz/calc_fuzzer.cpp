@@ -456,11 +456,14 @@ void checkAnalysis(const filter::AnalysisRequest& request) {
         require(std::isfinite(harmonic.attenuationDb), "a harmonic's attenuation");
     }
     if (analysis.passband) {
-        require(analysis.passband->worstReturnLossDb &&
-                    std::isfinite(*analysis.passband->worstReturnLossDb) &&
-                    std::isfinite(analysis.passband->worstVswr) &&
-                    std::isfinite(analysis.passband->atMHz),
-                "the passband match");
+        const filter::PassbandMatch& match = *analysis.passband;
+        // The worst return loss has no decibels only where no reflection is left anywhere in the
+        // band (an operating frequency far below the cutoff, where rounding cancels it): then the
+        // worst is the through line at 0 Hz, with a VSWR of exactly 1.
+        require(match.worstReturnLossDb ? std::isfinite(*match.worstReturnLossDb)
+                                        : match.atMHz == 0 && match.worstVswr == 1,
+                "the passband's worst return loss");
+        require(std::isfinite(match.worstVswr) && std::isfinite(match.atMHz), "the passband match");
     }
     for (const filter::PartRating& rating : analysis.ratings) {
         for (const filter::ElementStress& stress : {rating.worst, rating.atOperating}) {

@@ -154,9 +154,12 @@ void expectEveryFigureFinite(const filter::Analysis& analysis) {
         EXPECT_TRUE(std::isfinite(harmonic.attenuationDb)) << harmonic.multiple;
     }
     ASSERT_TRUE(analysis.passband.has_value());
-    EXPECT_TRUE(analysis.passband->worstReturnLossDb.has_value() &&
-                std::isfinite(*analysis.passband->worstReturnLossDb));
-    EXPECT_TRUE(std::isfinite(analysis.passband->worstVswr));
+    const filter::PassbandMatch& match = *analysis.passband;
+    // No decibels only where no reflection is left in the whole band: then the worst is the
+    // through line at 0 Hz.
+    EXPECT_TRUE(match.worstReturnLossDb ? std::isfinite(*match.worstReturnLossDb)
+                                        : match.atMHz == 0 && match.worstVswr == 1);
+    EXPECT_TRUE(std::isfinite(match.worstVswr));
     for (const filter::PartRating& rating : analysis.ratings) {
         for (const filter::ElementStress& stress : {rating.worst, rating.atOperating}) {
             EXPECT_TRUE(std::isfinite(stress.vRms) && std::isfinite(stress.vPeak) &&
@@ -223,6 +226,19 @@ std::vector<Corner> corners() {
         }
     }
     return found;
+}
+
+// Found by the fuzzer: a third-order ladder at 1 THz seen up to 1 kHz reflects nothing the
+// doubles can hold (its reflection, about 1e-27, cancels to zero in the rounding). Its worst
+// return loss has no decibels, and says so, rather than showing a floor or infinity; the worst is
+// the through line at 0 Hz.
+TEST(PassbandMatch, ABandWithNoReflectionLeftHasNoReturnLoss) {
+    const filter::LadderDesign ladder = filter::designLadder(
+        3, calc::LadderForm::T, greatest(Input::CutoffMHz), greatest(Input::ResistanceOhm));
+    const filter::PassbandMatch match = filter::passbandMatch(ladder, least(Input::OperatingMHz));
+    EXPECT_EQ(match.worstReturnLossDb, std::nullopt);
+    EXPECT_EQ(match.atMHz, 0.0);
+    EXPECT_EQ(match.worstVswr, 1.0);
 }
 
 class AcceptedCorner : public testing::TestWithParam<Corner> {};
