@@ -13,10 +13,15 @@ void requireInRange(Input input, double value, std::string_view what) {
     if (range.contains(value)) {
         return;
     }
-    const std::string unit = range.unit.empty() ? "" : " " + std::string(range.unit);
-    throw std::invalid_argument(
-        std::string(what) + " must be from " + detail::numberText(range.least) + " to " +
-        detail::numberText(range.greatest) + unit + "; got " + detail::numberText(value));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string message(what);
+    message.append(" must be from ").append(detail::numberText(range.least));
+    message.append(" to ").append(detail::numberText(range.greatest));
+    if (!range.unit.empty()) {
+        message.append(" ").append(range.unit);
+    }
+    message.append("; got ").append(detail::numberText(value));
+    throw std::invalid_argument(message);
 }
 
 } // namespace filter

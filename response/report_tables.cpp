@@ -24,7 +24,7 @@ QString builtValueText(const filter::BuiltPart& part, calc::ElementKind kind) {
     }
     QString text = elementValueText(part.builtValue, kind, kValueDigits);
     if (part.retuned) {
-        text += QStringLiteral("（再調整）");
+        text += QStringLiteral("（再計算）");
     } else if (!part.standard) {
         text += QStringLiteral("（計算値）");
     }
@@ -44,7 +44,7 @@ QString elementValueText(double value, calc::ElementKind kind, int digits) {
 
 TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     TextTable table{QStringLiteral("部品表"),
-                    {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("製作値"),
+                    {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("実装値"),
                      QStringLiteral("電圧 実効値 (V)"), QStringLiteral("電圧 ピーク (V)"),
                      QStringLiteral("電流 実効値 (A)")},
                     {},
@@ -65,10 +65,10 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
         table.rows << row;
     }
     if (!analysis.ratings.empty()) {
-        table.note = QStringLiteral("電圧と電流は電力 %1 W で 0〜%2 MHz の最大値")
+        table.note = QStringLiteral("電圧と電流は、送信電力 %1 W、0〜%2 MHz での最大値")
                          .arg(compactNumber(*request.powerW, 6), megahertz(*request.operatingMHz));
     } else {
-        table.note = QStringLiteral("電圧と電流は、使用周波数と電力を入れると表示されます");
+        table.note = QStringLiteral("電圧と電流は、運用周波数と送信電力を入力すると表示されます");
     }
     return table;
 }
@@ -86,7 +86,7 @@ TextTable harmonicsTable(const filter::Analysis& analysis, const filter::Analysi
     }
     table.note = request.operatingMHz
                      ? QStringLiteral("f0 = %1 MHz").arg(megahertz(*request.operatingMHz))
-                     : QStringLiteral("使用周波数を入れると表示されます");
+                     : QStringLiteral("運用周波数を入力すると表示されます");
     return table;
 }
 
@@ -98,15 +98,15 @@ TextTable passbandTable(const filter::Analysis& analysis, const filter::Analysis
         {}};
     if (analysis.passband) {
         const filter::PassbandMatch& match = *analysis.passband;
-        table.rows << QStringList{QStringLiteral("最悪リターンロス (dB)"),
+        table.rows << QStringList{QStringLiteral("最小リターンロス (dB)"),
                                   figureOrNone(match.worstReturnLossDb,
                                                [](double db) { return fixedDecimals(db, 1); })}
-                   << QStringList{QStringLiteral("最悪VSWR"), vswrText(match.worstVswr)}
+                   << QStringList{QStringLiteral("最大VSWR"), vswrText(match.worstVswr)}
                    << QStringList{QStringLiteral("最悪となる周波数 (MHz)"), megahertz(match.atMHz)};
         table.note =
-            QStringLiteral("整合は 0〜%1 MHz で最も悪い値").arg(megahertz(*request.operatingMHz));
+            QStringLiteral("整合は 0〜%1 MHz での最悪値").arg(megahertz(*request.operatingMHz));
     } else {
-        table.note = QStringLiteral("リターンロスとVSWRは、使用周波数を入れると表示されます");
+        table.note = QStringLiteral("リターンロスとVSWRは、運用周波数を入力すると表示されます");
     }
     return table;
 }

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +42,7 @@ struct NumberFieldSpec {
     const char* caption;
     const char* unit;
     const char* placeholder;
+    const char* example; // a typical value of this box, for the message beside a bad text
     const char* description;
     filter::Input range; // the engine's range for the number
 };
@@ -48,16 +50,16 @@ struct NumberFieldSpec {
 // In the order of ResponseWindow::Field.
 // clang-format off
 constexpr std::array<NumberFieldSpec, 4> kNumberFields{{
-    {"operatingFrequency", "使用周波数", "MHz", "例: 7.1",
-     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品の電圧と電流に使います",
+    {"operatingFrequency", "運用周波数", "MHz", "例: 7.1", "7.1",
+     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品にかかる電圧と流れる電流の計算に使います",
      filter::Input::OperatingMHz},
-    {"power", "電力", "W", "例: 100",
-     "送信機が供給できる電力。使用周波数と合わせて、部品の電圧と電流を求めます",
+    {"power", "送信電力", "W", "例: 100", "100",
+     "送信機の出力。運用周波数と合わせて、部品にかかる電圧と流れる電流を求めます",
      filter::Input::PowerW},
-    {"inductorQ", "インダクタのQ", "", "空欄: 損失なし",
-     "インダクタの損失を表すQ。入れると損失ありの特性も計算します", filter::Input::Quality},
-    {"capacitorQ", "コンデンサのQ", "", "空欄: 損失なし",
-     "コンデンサの損失を表すQ。入れると損失ありの特性も計算します", filter::Input::Quality},
+    {"inductorQ", "インダクタのQ", "", "空欄なら損失なし", "200",
+     "インダクタの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
+    {"capacitorQ", "コンデンサのQ", "", "空欄なら損失なし", "1000",
+     "コンデンサの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
 }};
 // clang-format on
 
@@ -89,6 +91,23 @@ std::optional<filter::ESeries> chosenSeries(const QComboBox& combo) {
     return kSeries[static_cast<std::size_t>(index)];
 }
 
+void chooseSeries(QComboBox& combo, std::optional<filter::ESeries> series) {
+    int data = -1;
+    for (std::size_t index = 0; index < kSeries.size(); ++index) {
+        if (series == kSeries[index]) {
+            data = static_cast<int>(index);
+        }
+    }
+    combo.setCurrentIndex(combo.findData(data));
+}
+
+// Setting a box's own text again would move its caret to the end.
+void showText(QLineEdit& edit, const QString& text) {
+    if (edit.text() != text) {
+        edit.setText(text);
+    }
+}
+
 // A colour for error messages with enough contrast on the palette's window colour, light or dark.
 QColor messageColour(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x8a, 0x80)
@@ -104,6 +123,9 @@ QColor placeholderColour(const QPalette& palette) {
     return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
                   mix(text.blue(), base.blue()));
 }
+
+const QString kPlotName = QStringLiteral(
+    "周波数特性のグラフ（左上: |S21|、左下: リターンロス、右上: 通過域の|S21|の詳細）");
 
 // Room for the plot and all three tables without scrolling, where the screen has it.
 QSize initialSize() {
@@ -202,7 +224,6 @@ void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
             table.setItem(row, column, item);
         }
     }
-    table.resizeColumnsToContents();
     note.setText(text.note);
 }
 
@@ -214,7 +235,7 @@ QString curveLabelForBuild(const filter::BuildOptions& build) {
     if (build.inductorSeries) {
         parts << QStringLiteral("L: ") + seriesText(*build.inductorSeries);
     }
-    return QStringLiteral("部品値（%1）").arg(parts.join(QStringLiteral(", ")));
+    return QStringLiteral("実装値（%1）").arg(parts.join(QStringLiteral(", ")));
 }
 
 QString curveLabelForLosses(const filter::Losses& losses) {
@@ -273,9 +294,9 @@ PlotContent plotContent(const filter::Analysis& analysis, const filter::Analysis
 } // namespace
 
 ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
-                               QWidget* parent)
+                               SharedConditions* shared, QWidget* parent)
     : QWidget(parent, Qt::Window), order_(order), form_(form), inputs_(inputs),
-      chooseFile_(askWithDialog) {
+      chooseFile_(askWithDialog), shared_(shared != nullptr ? shared : new SharedConditions(this)) {
     setObjectName(QStringLiteral("ResponseWindow"));
     auto* layout = new QGridLayout(this);
     // Created in the order Tab visits them: conditions, plot, tables, buttons.
@@ -323,22 +344,23 @@ QWidget* ResponseWindow::createConditions() {
         if (field == Power) {
             // The parts one can buy sit between the rating inputs and the losses.
             capacitorSeries_ = createSeriesChoice(QStringLiteral("capacitorSeries"),
-                                                  QStringLiteral("コンデンサの標準系列"), box);
+                                                  QStringLiteral("コンデンサのE系列"), box);
             inductorSeries_ = createSeriesChoice(QStringLiteral("inductorSeries"),
-                                                 QStringLiteral("インダクタの標準系列"), box);
-            auto* capacitorLabel = new QLabel(QStringLiteral("コンデンサの系列"), box);
+                                                 QStringLiteral("インダクタのE系列"), box);
+            auto* capacitorLabel = new QLabel(QStringLiteral("コンデンサのE系列"), box);
             capacitorLabel->setBuddy(capacitorSeries_);
-            auto* inductorLabel = new QLabel(QStringLiteral("インダクタの系列"), box);
+            auto* inductorLabel = new QLabel(QStringLiteral("インダクタのE系列"), box);
             inductorLabel->setBuddy(inductorSeries_);
-            parallelPairs_ = new QCheckBox(QStringLiteral("コンデンサを2個の並列で作る"), box);
+            parallelPairs_ =
+                new QCheckBox(QStringLiteral("コンデンサを2個並列にして値を合わせる"), box);
             parallelPairs_->setObjectName(QStringLiteral("parallelPairs"));
             parallelPairs_->setAccessibleDescription(
-                QStringLiteral("各コンデンサを系列の2つの値の並列にして、計算値に近づけます"));
-            retune_ = new QCheckBox(QStringLiteral("インダクタを再調整する"), box);
+                QStringLiteral("各コンデンサをE系列の値2個の並列にして、計算値に近づけます"));
+            retune_ = new QCheckBox(QStringLiteral("インダクタンスを再計算"), box);
             retune_->setObjectName(QStringLiteral("retune"));
             retune_->setAccessibleDescription(
-                QStringLiteral("コンデンサを系列値にしたあと、巻いて作るインダクタの値を"
-                               "合わせ直します"));
+                QStringLiteral("コンデンサをE系列の値にしたあと、その値に合わせて、"
+                               "巻いて作るインダクタのインダクタンスを計算し直します"));
             grid->addWidget(capacitorLabel, row, 0);
             grid->addWidget(capacitorSeries_, row, 1, 1, 2);
             grid->addWidget(parallelPairs_, row + 1, 0, 1, 3);
@@ -364,7 +386,10 @@ QWidget* ResponseWindow::createPlotArea() {
     column->setContentsMargins(0, 0, 0, 0);
     plot_ = new ResponsePlot(area);
     plot_->setObjectName(QStringLiteral("plot"));
-    plot_->setAccessibleName(QStringLiteral("周波数特性のグラフ（上: |S21|、下: リターンロス）"));
+    plot_->setAccessibleName(kPlotName);
+    connect(plot_, &ResponsePlot::viewChanged, plot_, [this](bool zoomed) {
+        plot_->setAccessibleName(zoomed ? kPlotName + QStringLiteral("、拡大表示中") : kPlotName);
+    });
     readout_ = new QLabel(area);
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setWordWrap(true);
@@ -379,8 +404,18 @@ QWidget* ResponseWindow::createPlotArea() {
         plot_->setAccessibleDescription(text);
     });
     readout_->setText(plot_->readout());
+    // How to zoom and move, said where it is done.
+    auto* hint = new QLabel(
+        QStringLiteral("ホイールで拡大・縮小（Shift: 周波数のみ、Ctrl: dBのみ）、ドラッグで移動、"
+                       "ダブルクリックで全体表示。キーボードでは + − で拡大・縮小、Ctrl+矢印で"
+                       "移動、0 で全体表示"),
+        area);
+    hint->setObjectName(QStringLiteral("plotHint"));
+    hint->setWordWrap(true);
+    hint->setTextFormat(Qt::PlainText);
     column->addWidget(plot_, 1);
     column->addWidget(readout_);
+    column->addWidget(hint);
     return area;
 }
 
@@ -392,8 +427,12 @@ QTableWidget* ResponseWindow::createTable(const QString& objectName,
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
-    // Rows as high as their text, in whatever font the window is given later.
+    // Rows as high and columns as wide as their text, in whatever font the window is given
+    // later (the plugin sets the calculator's face after building the window); a number never
+    // breaks across lines.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
     // As wide and high as the figures: a stretched last column would feed its own width back
     // into the size the layout grants it.
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -480,6 +519,16 @@ void ResponseWindow::colourMessages() {
     }
 }
 
+// Escape closes the window, as it closes a dialog; a control that uses the key (the plot hiding
+// its pointer, an open list) takes it first.
+void ResponseWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // A change between light and dark colours recolours the messages and hints to stay readable.
 void ResponseWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -489,6 +538,10 @@ void ResponseWindow::changeEvent(QEvent* event) {
 }
 
 void ResponseWindow::connectConditions() {
+    // The order's conditions as its other window left them.
+    setConditionTexts(shared_->texts());
+    connect(shared_, &SharedConditions::changed, this,
+            [this] { showConditionTexts(shared_->texts()); });
     for (const NumberField& field : fields_) {
         connect(field.edit, &QLineEdit::textChanged, this, &ResponseWindow::conditionsChanged);
     }
@@ -519,7 +572,8 @@ std::optional<Settings> ResponseWindow::readConditions() {
     std::array<TypedNumber, FieldCount> read;
     bool allAccepted = true;
     for (std::size_t field = 0; field < fields_.size(); ++field) {
-        read[field] = readNumberField(fields_[field].edit->text(), kNumberFields[field].range);
+        read[field] = readNumberField(fields_[field].edit->text(), kNumberFields[field].range,
+                                      QString::fromUtf8(kNumberFields[field].example));
         QLabel& message = *fields_[field].message;
         message.setText(read[field].error);
         message.setVisible(!read[field].valid());
@@ -549,6 +603,35 @@ std::optional<Settings> ResponseWindow::readConditions() {
     return settings;
 }
 
+ConditionTexts ResponseWindow::conditionTexts() const {
+    return {fields_[Operating].edit->text(), fields_[Power].edit->text(),
+            fields_[InductorQ].edit->text(), fields_[CapacitorQ].edit->text(),
+            chosenSeries(*capacitorSeries_), chosenSeries(*inductorSeries_),
+            parallelPairs_->isChecked(),     retune_->isChecked()};
+}
+
+// What the order's other window has just been given.
+void ResponseWindow::showConditionTexts(const ConditionTexts& texts) {
+    if (texts == conditionTexts()) {
+        return;
+    }
+    setConditionTexts(texts);
+    conditionsChanged();
+}
+
+void ResponseWindow::setConditionTexts(const ConditionTexts& texts) {
+    showingShared_ = true;
+    showText(*fields_[Operating].edit, texts.operating);
+    showText(*fields_[Power].edit, texts.power);
+    showText(*fields_[InductorQ].edit, texts.inductorQ);
+    showText(*fields_[CapacitorQ].edit, texts.capacitorQ);
+    chooseSeries(*capacitorSeries_, texts.capacitorSeries);
+    chooseSeries(*inductorSeries_, texts.inductorSeries);
+    parallelPairs_->setChecked(texts.parallelPairs);
+    retune_->setChecked(texts.retune);
+    showingShared_ = false;
+}
+
 void ResponseWindow::updateExportButtons() {
     for (QPushButton* button : exportButtons_) {
         button->setEnabled(inputsAccepted_ && computed_);
@@ -556,6 +639,13 @@ void ResponseWindow::updateExportButtons() {
 }
 
 void ResponseWindow::conditionsChanged() {
+    // Once, after every box shows the shared conditions, not with each box on the way.
+    if (showingShared_) {
+        return;
+    }
+    if (shared_) {
+        shared_->setTexts(conditionTexts());
+    }
     const std::optional<Settings> settings = readConditions();
     inputsAccepted_ = settings.has_value();
     updateExportButtons();
@@ -623,9 +713,9 @@ QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
     case ExportKind::Csv:
         return QByteArray::fromStdString(formats::csvReport(analysis_, request_));
     case ExportKind::Png:
-        return plotPng(plot_->content(), palette(), font(), windowTitle());
+        return plotPng(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     case ExportKind::Svg:
-        return plotSvg(plot_->content(), palette(), font(), windowTitle());
+        return plotSvg(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     }
     return {};
 }

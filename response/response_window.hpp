@@ -6,7 +6,9 @@
 #include "response/file_export.hpp"
 #include "response/report_tables.hpp"
 #include "response/settings.hpp"
+#include "response/shared_conditions.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -25,7 +27,8 @@ class ResponsePlot;
 
 // The response and parts of one ladder of an order: the plot, the conditions the user sets, the
 // parts, harmonics and passband tables, and saving. It follows its order: showDesign() is
-// called with the inputs of every accepted run of that order.
+// called with the inputs of every accepted run of that order. Its conditions are `shared` with
+// the order's other window when one is given, and its own otherwise.
 class ResponseWindow final : public QWidget {
     Q_OBJECT
 
@@ -35,7 +38,7 @@ class ResponseWindow final : public QWidget {
                                               const QString& suggestedPath, const QString& filter)>;
 
     ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
-                   QWidget* parent = nullptr);
+                   SharedConditions* shared = nullptr, QWidget* parent = nullptr);
 
     void showDesign(calc::DesignInputs inputs);
 
@@ -62,6 +65,7 @@ class ResponseWindow final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The typed numbers, in the order of the conditions panel.
@@ -78,6 +82,9 @@ class ResponseWindow final : public QWidget {
     QWidget* createButtons();
     QTableWidget* createTable(const QString& objectName, const QString& accessibleName);
     void connectConditions();
+    ConditionTexts conditionTexts() const;
+    void showConditionTexts(const ConditionTexts& texts);
+    void setConditionTexts(const ConditionTexts& texts);
     void colourMessages();
     void updateTitle();
     void conditionsChanged();
@@ -99,6 +106,8 @@ class ResponseWindow final : public QWidget {
     bool inputsAccepted_ = true;
     bool computed_ = false;
     FileChooser chooseFile_;
+    QPointer<SharedConditions> shared_;
+    bool showingShared_ = false; // while the boxes are set from the shared conditions
 
     std::array<NumberField, FieldCount> fields_{};
     QComboBox* capacitorSeries_ = nullptr;

@@ -40,7 +40,7 @@ QString rangeMessage(filter::Input input) {
     return QStringLiteral("%1 の範囲で入力してください").arg(rangeText(input));
 }
 
-TypedNumber readNumberField(const QString& text, filter::Input input) {
+TypedNumber readNumberField(const QString& text, filter::Input input, const QString& example) {
     // NFKC folds full-width digits, point and minus into ASCII, as a Japanese input method types
     // them.
     const QString folded = text.normalized(QString::NormalizationForm_KC).trimmed();
@@ -49,7 +49,7 @@ TypedNumber readNumberField(const QString& text, filter::Input input) {
     }
     const std::optional<double> value = numbers::readDoubleOrInfinity(folded.toStdString());
     if (!value) {
-        return {std::nullopt, QStringLiteral("数値を入力してください（例: 7.1）")};
+        return {std::nullopt, QStringLiteral("数値を入力してください（例: %1）").arg(example)};
     }
     if (!filter::inputRange(input).contains(*value)) {
         return {std::nullopt, rangeMessage(input)};

@@ -20,11 +20,11 @@ struct TypedNumber {
 
 // An empty box gives no value; anything else must be a number within the engine's range for
 // `input` (filter/input_ranges.hpp), or the error says which: "数値を入力してください（例: 7.1）"
-// for a text that is no number, "0.001〜1e6 MHz の範囲で入力してください" for one outside.
-// Full-width digits and point (７．１) read as their half-width forms and surrounding blanks are
-// ignored; otherwise the text is read as the number readers of the program read it (numbers/): no
-// group separators, no "inf" or "nan".
-TypedNumber readNumberField(const QString& text, filter::Input input);
+// for a text that is no number (with `example`, a typical value of that box), "0.001〜1e6 MHz
+// の範囲で入力してください" for one outside. Full-width digits and point (７．１) read as their
+// half-width forms and surrounding blanks are ignored; otherwise the text is read as the number
+// readers of the program read it (numbers/): no group separators, no "inf" or "nan".
+TypedNumber readNumberField(const QString& text, filter::Input input, const QString& example);
 
 // The message for a number outside the engine's range for `input`, in Japanese, with the unit
 // the window shows ("MHz", "W", "Ω", none for a Q).

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -329,6 +330,45 @@ class OrderMenusTest : public QObject, private FormFixture {
         compute(3, QStringLiteral("14"), QStringLiteral("75"));
         QCOMPARE(window->windowTitle(),
                  titleOf(5, QStringLiteral("π形"), QStringLiteral("7.1"), QStringLiteral("50")));
+    }
+
+    // Through the real plugin: the conditions typed into an order's T window are in its π
+    // window, opened later, and stay with the order after both are closed; another order has
+    // its own.
+    void formsOfAnOrderShareTheirConditions() {
+        compute(5, QStringLiteral("7.1"), QStringLiteral("50"));
+        compute(3, QStringLiteral("7.1"), QStringLiteral("50"));
+        choose(QStringLiteral("Command5"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* t = responseWindow(5, calc::LadderForm::T);
+        QVERIFY(t != nullptr);
+        t->findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
+            ->setText(QStringLiteral("7.1"));
+        t->findChild<QLineEdit*>(QStringLiteral("power"))->setText(QStringLiteral("100"));
+
+        choose(QStringLiteral("Command5"), QStringLiteral("π形の周波数特性と部品表…"));
+        QWidget* pi = responseWindow(5, calc::LadderForm::Pi);
+        QVERIFY(pi != nullptr);
+        QCOMPARE(pi->findChild<QLineEdit*>(QStringLiteral("power"))->text(), QStringLiteral("100"));
+        // Its ratings table is filled from them: 5 parts, a voltage in every row.
+        auto* parts = pi->findChild<QTableWidget*>(QStringLiteral("partsTable"));
+        QCOMPARE(parts->rowCount(), 5);
+        QVERIFY(parts->item(0, 3)->text() != QStringLiteral("—"));
+
+        choose(QStringLiteral("Command3"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* third = responseWindow(3, calc::LadderForm::T);
+        QVERIFY(third != nullptr);
+        QCOMPARE(third->findChild<QLineEdit*>(QStringLiteral("power"))->text(), QString());
+
+        const QPointer<QWidget> closedT(t);
+        const QPointer<QWidget> closedPi(pi);
+        t->close();
+        pi->close();
+        QTRY_VERIFY(closedT.isNull() && closedPi.isNull());
+        choose(QStringLiteral("Command5"), QStringLiteral("π形の周波数特性と部品表…"));
+        QCOMPARE(responseWindow(5, calc::LadderForm::Pi)
+                     ->findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
+                     ->text(),
+                 QStringLiteral("7.1"));
     }
 
     // Closing the calculator closes its response windows, and the program ends with 0.
