@@ -2,6 +2,7 @@
 #include "filter/ladder_design.hpp"
 
 #include "calc/calculation_run.hpp"
+#include "filter/input_ranges.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -67,13 +68,12 @@ bool isPositiveFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-void requirePositiveFinite(double cutoffMHz, double resistance) {
-    if (!isPositiveFinite(cutoffMHz) || !isPositiveFinite(resistance)) {
-        throw std::invalid_argument("the cutoff frequency and the resistance must be positive");
-    }
+void requireDesignRanges(double cutoffMHz, double resistance) {
+    requireInRange(Input::CutoffMHz, cutoffMHz, "the cutoff frequency");
+    requireInRange(Input::ResistanceOhm, resistance, "the resistance");
 }
 
-// Extreme frequencies or resistances can leave no representable part value.
+// Within the ranges every value is a normal double; the check stays as the guarantee.
 void requireNormal(double value, const std::string& name) {
     if (!std::isnormal(value)) {
         throw std::invalid_argument(name + " has no finite non-zero value at this frequency and "
@@ -190,7 +190,7 @@ double prototypeValue(int order, int k, Arithmetic arithmetic) {
 LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double resistance,
                           Arithmetic arithmetic) {
     requireOrder(order);
-    requirePositiveFinite(cutoffMHz, resistance);
+    requireDesignRanges(cutoffMHz, resistance);
     LadderDesign design{order, form, cutoffMHz, resistance, arithmetic, {}};
     design.elements.reserve(static_cast<std::size_t>(order));
     const double w = angularFrequency(cutoffMHz, arithmetic);
@@ -211,7 +211,7 @@ LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double r
 
 LadderDesign scalePrototype(const Prototype& prototype, double cutoffMHz, double resistance) {
     requireScalablePrototype(prototype);
-    requirePositiveFinite(cutoffMHz, resistance);
+    requireDesignRanges(cutoffMHz, resistance);
     const int order = static_cast<int>(prototype.arms.size());
     const LadderForm form =
         prototype.arms.front().placement == ArmPlacement::Series ? LadderForm::T : LadderForm::Pi;

@@ -88,8 +88,8 @@ std::vector<double> trapResonancesMHz(const LadderDesign& ladder);
 
 // The Butterworth low-pass ladder of `order` (2 … 9) in either form, for a cutoff frequency in MHz
 // and a termination in ohm. A pure function. Throws std::invalid_argument for an order outside
-// 2 … 9, a frequency or resistance that is not a positive finite number, or a pair so extreme that
-// an element value would not be a normal double (zero, subnormal or infinite).
+// 2 … 9, or a frequency or resistance outside Input::CutoffMHz or Input::ResistanceOhm
+// (input_ranges.hpp); within them every element value is a normal double.
 LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double resistance,
                           Arithmetic arithmetic = Arithmetic::Window);
 
@@ -100,8 +100,8 @@ LadderDesign designLadder(int order, LadderForm form, double cutoffMHz, double r
 // Chebyshev when it has none. Throws std::invalid_argument for a prototype whose arm count is not
 // an odd order within kPrototypeLimits, whose arms are not series and shunt in turn, whose
 // primary values are not positive and finite or trap values not finite and >= 0, whose traps
-// and finite transmission zeros differ in number; for a frequency or resistance that is not a
-// positive finite number; and, as designLadder, when a scaled value is not a normal double.
+// and finite transmission zeros differ in number; and, as designLadder, for a frequency or
+// resistance outside its range.
 LadderDesign scalePrototype(const Prototype& prototype, double cutoffMHz, double resistance);
 
 // The prototype value g_k (1 ohm, 1 rad/s) of element k (1 … order) under an arithmetic. Throws

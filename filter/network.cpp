@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/network.hpp"
 
+#include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
 
 #include <algorithm>
@@ -21,12 +22,13 @@ bool isPositiveFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-// 1 / Q, with a Q of 0 (or infinity) meaning no loss.
+// 1 / Q, with a Q of 0 meaning no loss.
 double lossFactor(double q, const char* which) {
-    if (std::isnan(q) || q < 0) {
-        throw std::invalid_argument(std::string(which) + " Q must be 0 (lossless) or positive");
+    if (q == 0) {
+        return 0.0;
     }
-    return q == 0 ? 0.0 : 1.0 / q;
+    requireInRange(Input::Quality, q, std::string("the Q of the ") + which + "s (0: lossless)");
+    return 1.0 / q;
 }
 
 // The normalised immittance per rad/s. An inductor with its loss: Z = omega L (1/Q + j). A
@@ -63,6 +65,25 @@ TrapTerms trapTerms(Complex slope, Complex trapProduct, double w) {
     return {1.0 + resonance, w * slope, resonance};
 }
 
+bool isFinite(Complex z) {
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
+// Within the ranges of input_ranges.hpp every figure is far inside the double range; a ladder
+// made by hand with extreme values may overflow the recursion, and then no figure is given. An
+// S21 of exactly 0 is such an underflow, except at a lossless trap's resonance, where the ladder
+// truly passes nothing and reflects everything (an infinite VSWR).
+void requireFinite(const ResponsePoint& point, bool notchPossible) {
+    const bool notch = notchPossible && point.s21 == Complex(0.0, 0.0);
+    if (!(isFinite(point.s21) && isFinite(point.s11) && isFinite(point.inputImpedance) &&
+          std::isfinite(point.groupDelayNs) &&
+          (notch || (point.s21 != Complex(0.0, 0.0) && std::isfinite(point.vswr()))))) {
+        throw std::range_error("the response of this ladder at " +
+                               std::to_string(point.frequencyMHz) +
+                               " MHz lies beyond the range of a double");
+    }
+}
+
 } // namespace
 
 double radiansPerSecond(double frequencyMHz) {
@@ -70,9 +91,7 @@ double radiansPerSecond(double frequencyMHz) {
 }
 
 void requireFrequency(double frequencyMHz) {
-    if (!std::isfinite(frequencyMHz) || frequencyMHz < 0) {
-        throw std::invalid_argument("a frequency must be a finite number >= 0 MHz");
-    }
+    requireInRange(Input::ResponseMHz, frequencyMHz, "a frequency");
 }
 
 PreparedLadder::PreparedLadder(const LadderDesign& ladder, const Losses& losses)
@@ -118,21 +137,26 @@ ResponsePoint PreparedLadder::respondWithoutTraps(double frequencyMHz) const {
     const double w = radiansPerSecond(frequencyMHz);
     // From the load (v = i = 1) towards the source; dv and di are the derivatives by omega, which
     // give the group delay without differencing. power is Re(v conj(i)), the power flowing
-    // towards the load (1 into the load itself), grown by each element's loss.
+    // towards the load (1 into the load itself), grown by each element's loss. reflected is
+    // v - i, summed term by term: formed at the end it would lose every digit below the
+    // rounding of v and i, about 1e-16, where a ladder far below its cutoff reflects less.
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
     Complex dv(0.0, 0.0);
     Complex di(0.0, 0.0);
+    Complex reflected(0.0, 0.0);
     double power = 1.0;
     for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
         const Complex x = w * stage->slope;
         if (stage->series) {
             power += x.real() * std::norm(i);
             dv += stage->slope * i + x * di;
+            reflected += x * i;
             v += x * i;
         } else {
             power += x.real() * std::norm(v);
             di += stage->slope * v + x * dv;
+            reflected -= x * v;
             i += x * v;
         }
     }
@@ -141,12 +165,13 @@ ResponsePoint PreparedLadder::respondWithoutTraps(double frequencyMHz) const {
     ResponsePoint point;
     point.frequencyMHz = frequencyMHz;
     point.s21 = 2.0 * inverse;
-    point.s11 = (v - i) * inverse;
+    point.s11 = reflected * inverse;
     point.inputImpedance = resistance_ * v * reciprocal(i);
     // S21 = 2 / den, so -d arg(S21) / d omega = Im(den' / den).
     point.groupDelayNs = std::imag((dv + di) * inverse) * 1e9;
     // |v + i|^2 - |v - i|^2 = 4 Re(v conj(i)), so 1 - |S11|^2 = power |S21|^2.
     point.acceptedPower = power * std::norm(point.s21);
+    requireFinite(point, false);
     return point;
 }
 
@@ -215,6 +240,7 @@ ResponsePoint PreparedLadder::respondWithTraps(double frequencyMHz) const {
     point.groupDelayNs = (std::imag((dv + di) * inverse) - scalePhaseSlope) * 1e9;
     // 1 - |S11|^2 = 4 power / |den|^2, power being for the load voltage `scale`.
     point.acceptedPower = power * std::norm(2.0 * inverse);
+    requireFinite(point, true);
     return point;
 }
 
@@ -403,13 +429,17 @@ double ResponsePoint::s21Degrees() const {
     return degrees == -180.0 ? 180.0 : degrees;
 }
 
-double ResponsePoint::s11Db() const {
-    constexpr double kResolution = 1e-16;
-    return 20.0 * std::log10(std::max(std::abs(s11), kResolution));
+std::optional<double> ResponsePoint::s11Db() const {
+    const double magnitude = std::abs(s11);
+    if (magnitude == 0) {
+        return std::nullopt;
+    }
+    return 20.0 * std::log10(magnitude);
 }
 
-double ResponsePoint::returnLossDb() const {
-    return -s11Db();
+std::optional<double> ResponsePoint::returnLossDb() const {
+    const std::optional<double> db = s11Db();
+    return db ? std::optional(-*db) : std::nullopt;
 }
 
 double ResponsePoint::vswr() const {
@@ -475,7 +505,7 @@ std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
     return points;
 }
 
-double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
+std::optional<double> halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
     const detail::PreparedLadder prepared(ladder, losses);
     if (!(std::isfinite(ladder.cutoffMHz) && ladder.cutoffMHz > 0)) {
         throw std::invalid_argument("the ladder has no cutoff frequency to search around");
@@ -493,7 +523,7 @@ double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
             ++next;
         } while (probes.at(next) && passes(*probes.at(next)));
         if (!probes.at(next)) {
-            return std::numeric_limits<double>::infinity();
+            return std::nullopt;
         }
     } else {
         // Already below half power at the edge: the crossing that ends the passband lies below.
@@ -503,18 +533,26 @@ double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
     }
     double below = *probes.at(next - 1);
     double above = *probes.at(next);
-    // Bisection to far below the promised 1e-6: the cost is a few dozen recursions.
-    while (above - below > 1e-13 * above) {
+    // Bisection to far below the promised 1e-6: a grid step (3.7 %) takes about 40 halvings, a
+    // bracket from 0 about 45. The bound ends the search where the bracket cannot shrink to
+    // that (a crossing so far below the grid that it lies among the subnormal doubles), and
+    // then there is no answer rather than an endless loop.
+    constexpr int kMostHalvings = 128;
+    for (int halving = 0; halving < kMostHalvings; ++halving) {
+        if (above - below <= 1e-13 * above) {
+            return 0.5 * (below + above);
+        }
         const double middle = 0.5 * (below + above);
         (passes(middle) ? below : above) = middle;
     }
-    return 0.5 * (below + above);
+    return std::nullopt;
 }
 
 std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
                                                      double operatingMHz, const Losses& losses,
                                                      int highest) {
-    detail::requireFrequency(operatingMHz);
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
+    requireInRange(Input::HighestHarmonic, highest, "the highest harmonic");
     const detail::PreparedLadder prepared(ladder, losses);
     std::vector<HarmonicAttenuation> harmonics;
     for (int multiple = 2; multiple <= highest; ++multiple) {
@@ -525,7 +563,7 @@ std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
 }
 
 PassbandMatch passbandMatch(const LadderDesign& ladder, double operatingMHz, const Losses& losses) {
-    detail::requireFrequency(operatingMHz);
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
     const detail::PreparedLadder prepared(ladder, losses);
     const auto reflection = [&prepared](double f) { return std::norm(prepared.respond(f).s11); };
 

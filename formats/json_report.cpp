@@ -5,6 +5,7 @@
 #include "formats/report_fields.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -137,9 +138,9 @@ std::string jsonResponse(const std::vector<filter::ResponsePoint>& response) {
             first = false;
             text += column.name;
             text += "\": ";
-            const double figure = column.value(point);
-            if (std::isfinite(figure)) {
-                appendShortestNumber(text, figure);
+            const std::optional<double> figure = column.value(point);
+            if (figure && std::isfinite(*figure)) {
+                appendShortestNumber(text, *figure);
             } else {
                 text += "null";
             }

@@ -6,6 +6,7 @@
 
 #include "filter/analysis.hpp"
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +23,10 @@ struct Absent {};
 struct Missing {};
 using NumberPair = std::pair<double, double>;
 using ReportValue = std::variant<Absent, Missing, double, int, bool, std::string_view, NumberPair>;
+
+// A figure the engine could not give (std::nullopt), or one that is not finite, is Missing: no
+// report writes nan, inf or a stand-in number for it.
+ReportValue figure(std::optional<double> value);
 
 // A column of a report, or a row of its design section, for rows of type Row. `group` names the
 // JSON object the value is nested in (empty: none); `csvName` is its CSV name, flat, and a pair
@@ -59,10 +64,10 @@ std::span<const ReportColumn<ReportSubject>> designFields();
 // placement and value always, the parts as built only when the analysis built the ladder.
 std::vector<ReportColumn<ElementRow>> elementColumns(const filter::Analysis& analysis);
 
-// The response point by point.
+// The response point by point; a figure that cannot be given is nothing.
 struct ResponseColumn {
     std::string_view name;
-    double (*value)(const filter::ResponsePoint&);
+    std::optional<double> (*value)(const filter::ResponsePoint&);
 };
 std::span<const ResponseColumn> responseColumns();
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -208,25 +207,28 @@ std::string partsTable(const Analysis& analysis) {
     return table.text();
 }
 
-std::string mhz(double value) {
-    return compactNumber(value, kFrequencyDigits) + " MHz";
+// What the table shows for a figure the engine could not give, as the window does.
+constexpr std::string_view kNoFigure = "—";
+
+// A figure's text, or the mark of a missing one (also for one that is not finite).
+template <typename Text> std::string figureText(std::optional<double> value, Text text) {
+    return value && std::isfinite(*value) ? text(*value) : std::string(kNoFigure);
 }
 
-std::string db(double value) {
-    return fixedNumber(value, kDbDecimals) + " dB";
+std::string mhz(std::optional<double> value) {
+    return figureText(value, [](double v) { return compactNumber(v, kFrequencyDigits) + " MHz"; });
 }
 
-// A VSWR: three decimals near a match, four significant digits with an exponent far from one.
+std::string db(std::optional<double> value) {
+    return figureText(value, [](double v) { return fixedNumber(v, kDbDecimals) + " dB"; });
+}
+
+std::string fixed(std::optional<double> value, int decimals) {
+    return figureText(value, [decimals](double v) { return fixedNumber(v, decimals); });
+}
+
 std::string ratio(double value) {
-    constexpr double kLargestFixed = 1e4;
-    if (!std::isfinite(value) || value < kLargestFixed) {
-        return fixedNumber(value, 3);
-    }
-    std::array<char, 32> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, 3)
-                         .ptr;
-    return std::string(buffer.data(), end);
+    return figureText(value, [](double v) { return vswrNumber(v); });
 }
 
 std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
@@ -276,10 +278,9 @@ std::string responseTable(const Analysis& analysis) {
     TextTable table(std::vector<Align>(6, Align::Right));
     table.add({"MHz", "S21 dB", "S21 °", "S11 dB", "VSWR", "Delay ns"});
     for (const ResponsePoint& point : analysis.response) {
-        table.add({compactNumber(point.frequencyMHz, kFrequencyDigits),
-                   fixedNumber(point.s21Db(), 3), fixedNumber(point.s21Degrees(), 2),
-                   fixedNumber(point.s11Db(), 3), ratio(point.vswr()),
-                   fixedNumber(point.groupDelayNs, 3)});
+        table.add({compactNumber(point.frequencyMHz, kFrequencyDigits), fixed(point.s21Db(), 3),
+                   fixed(point.s21Degrees(), 2), fixed(point.s11Db(), 3), ratio(point.vswr()),
+                   fixed(point.groupDelayNs, 3)});
     }
     return "Sweep:\n" + table.text();
 }

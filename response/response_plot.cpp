@@ -222,7 +222,7 @@ void drawFrequencyLabels(QPainter& painter, const QRectF& panel, const LogAxis& 
         if (line.labelled) {
             const double x = frequency.x(line.frequencyMHz);
             painter.drawText(QRectF(x - 40, panel.bottom() + 3, 80, metrics.height()),
-                             Qt::AlignHCenter | Qt::AlignTop, significant(line.frequencyMHz, 6));
+                             Qt::AlignHCenter | Qt::AlignTop, compactNumber(line.frequencyMHz, 6));
         }
     }
     painter.drawText(QRectF(panel.left(), panel.bottom() + 5 + metrics.height(), panel.width(),
@@ -266,13 +266,23 @@ QPainterPath curvePath(const std::vector<QPointF>& points) {
     return path;
 }
 
+double transmissionOf(const filter::ResponsePoint& point) {
+    return point.s21Db();
+}
+
+// A reflection that vanishes has no decibels: its match is better than any the axis shows, so the
+// curve runs along the top edge.
+double returnLossOf(const filter::ResponsePoint& point) {
+    return point.returnLossDb().value_or(std::numeric_limits<double>::infinity());
+}
+
 std::vector<QPointF> mainPoints(const PlotCurve& curve, const LogAxis& frequency,
                                 const DbAxis& axis,
-                                double (filter::ResponsePoint::*valueOf)() const) {
+                                double (*valueOf)(const filter::ResponsePoint&)) {
     std::vector<QPointF> points;
     points.reserve(curve.points.size());
     for (const filter::ResponsePoint& point : curve.points) {
-        points.emplace_back(frequency.x(point.frequencyMHz), clampedY(axis, (point.*valueOf)()));
+        points.emplace_back(frequency.x(point.frequencyMHz), clampedY(axis, valueOf(point)));
     }
     return points;
 }
@@ -337,7 +347,7 @@ void drawPointer(QPainter& painter, const PlotContent& content, double pointerMH
         for (std::size_t index = 0; index < panels.size(); ++index) {
             const auto& [panel, axis] = panels[index];
             const bool returnLoss = returnLossToo && index == 1;
-            const double y = axis.y(returnLoss ? point.returnLossDb() : point.s21Db());
+            const double y = axis.y(returnLoss ? returnLossOf(point) : point.s21Db());
             if (y >= panel.top() && y <= panel.bottom()) {
                 painter.drawEllipse(QPointF(x, y), 3.5, 3.5);
             }
@@ -367,9 +377,9 @@ void paintMainPanels(QPainter& painter, const Panels& panels, const PlotContent&
         [&frequency](double megahertz) { return frequency.x(megahertz); }, palette);
     for (const PlotCurve& curve : content.curves) {
         drawPath(painter, curve, panels.transmission,
-                 mainPoints(curve, frequency, transmission, &filter::ResponsePoint::s21Db));
+                 mainPoints(curve, frequency, transmission, transmissionOf));
         drawPath(painter, curve, panels.returnLoss,
-                 mainPoints(curve, frequency, returnLoss, &filter::ResponsePoint::returnLossDb));
+                 mainPoints(curve, frequency, returnLoss, returnLossOf));
     }
     if (pointerMHz && *pointerMHz >= view.fromMHz && *pointerMHz <= view.toMHz) {
         drawPointer(painter, content, *pointerMHz, frequency.x(*pointerMHz),
@@ -402,7 +412,7 @@ void paintDetail(QPainter& painter, const QRectF& panel, const PlotContent& cont
     for (const double megahertz : gridValues(0, frequency.to, step)) {
         const double x = frequency.x(megahertz);
         painter.drawText(QRectF(x - 30, panel.bottom() + 3, 60, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, significant(megahertz, 6));
+                         Qt::AlignHCenter | Qt::AlignTop, compactNumber(megahertz, 6));
     }
     painter.drawText(QRectF(panel.left(), panel.bottom() + 5 + metrics.height(), panel.width(),
                             metrics.height()),
@@ -463,7 +473,7 @@ void paintPlot(QPainter& painter, const QRectF& area, const PlotContent& content
 }
 
 QString readoutAt(const PlotContent& content, double frequencyMHz) {
-    QStringList parts{QStringLiteral("%1 MHz").arg(significant(frequencyMHz, 4))};
+    QStringList parts{QStringLiteral("%1 MHz").arg(compactNumber(frequencyMHz, 4))};
     for (const PlotCurve& curve : content.curves) {
         const filter::ResponsePoint point =
             filter::respond(curve.ladder, frequencyMHz, curve.losses);
@@ -471,7 +481,8 @@ QString readoutAt(const PlotContent& content, double frequencyMHz) {
         parts << QStringLiteral("%1: |S21| %2 dB, リターンロス %3 dB")
                      .arg(curve.label,
                           s21 < 0 ? kMinus + fixedDecimals(-s21, 2) : fixedDecimals(s21, 2),
-                          fixedDecimals(point.returnLossDb(), 1));
+                          figureOrNone(point.returnLossDb(),
+                                       [](double db) { return fixedDecimals(db, 1); }));
     }
     return parts.join(QStringLiteral("　"));
 }

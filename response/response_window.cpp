@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -43,19 +44,22 @@ struct NumberFieldSpec {
     const char* placeholder;
     const char* example; // a typical value of this box, for the message beside a bad text
     const char* description;
+    filter::Input range; // the engine's range for the number
 };
 
 // In the order of ResponseWindow::Field.
 // clang-format off
 constexpr std::array<NumberFieldSpec, 4> kNumberFields{{
     {"operatingFrequency", "運用周波数", "MHz", "例: 7.1", "7.1",
-     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品にかかる電圧と流れる電流の計算に使います"},
+     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品にかかる電圧と流れる電流の計算に使います",
+     filter::Input::OperatingMHz},
     {"power", "送信電力", "W", "例: 100", "100",
-     "送信機の出力。運用周波数と合わせて、部品にかかる電圧と流れる電流を求めます"},
+     "送信機の出力。運用周波数と合わせて、部品にかかる電圧と流れる電流を求めます",
+     filter::Input::PowerW},
     {"inductorQ", "インダクタのQ", "", "空欄なら損失なし", "200",
-     "インダクタの損失を表すQ。入力すると、損失を含めた特性も計算します"},
+     "インダクタの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
     {"capacitorQ", "コンデンサのQ", "", "空欄なら損失なし", "1000",
-     "コンデンサの損失を表すQ。入力すると、損失を含めた特性も計算します"},
+     "コンデンサの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
 }};
 // clang-format on
 
@@ -145,9 +149,63 @@ QString startDirectory() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// Qt's file dialog keeps its history, last folder and layout in the user's QtProject.conf each
+// time one is destroyed, with no option to stop it (QFileDialogPrivate::saveSettings, Qt 6.4).
+// The program writes nothing behind the user's back, so Qt's user-scope settings are sent where
+// no file can ever be made: below /dev/null, which is no folder. They are then neither read nor
+// written; the program keeps no settings of its own.
+void keepQtSettingsOffDisk() {
+    static const bool redirected = [] {
+        const QString nowhere = QStringLiteral("/dev/null/horomeru-keeps-no-settings");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, nowhere);
+        }
+        return true;
+    }();
+    Q_UNUSED(redirected);
+}
+
+// Qt's dialog reads a name typed with double quotes as a list of names ("a" "b") and would save
+// under one of them; a name with a quote is refused instead, and the user is told.
+bool typedNameHasQuote(const QFileDialog& dialog) {
+    const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return typed != nullptr && typed->text().contains(QLatin1Char('"'));
+}
+
+void refuseQuotedName(QWidget* parent) {
+    auto* box = new QMessageBox(QMessageBox::Warning, ui::applicationTitle(),
+                                QStringLiteral("ファイル名に二重引用符（\"）は使えません。"
+                                               "別の名前で保存し直してください。"),
+                                QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("nameRefused"));
+    if (parent != nullptr) {
+        box->setFont(parent->font());
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// Qt's own dialog rather than the desktop's: its texts are Qt's Japanese, and what was typed
+// into it can be checked.
 QString askWithDialog(QWidget* parent, const QString& title, const QString& suggestedPath,
                       const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+    keepQtSettingsOffDisk();
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(QFileInfo(suggestedPath).absolutePath());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    if (typedNameHasQuote(dialog)) {
+        refuseQuotedName(parent);
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
@@ -183,10 +241,10 @@ QString curveLabelForBuild(const filter::BuildOptions& build) {
 QString curveLabelForLosses(const filter::Losses& losses) {
     QStringList parts;
     if (losses.inductorQ > 0) {
-        parts << QStringLiteral("QL %1").arg(significant(losses.inductorQ, 6));
+        parts << QStringLiteral("QL %1").arg(compactNumber(losses.inductorQ, 6));
     }
     if (losses.capacitorQ > 0) {
-        parts << QStringLiteral("QC %1").arg(significant(losses.capacitorQ, 6));
+        parts << QStringLiteral("QC %1").arg(compactNumber(losses.capacitorQ, 6));
     }
     return QStringLiteral("損失あり（%1）").arg(parts.join(QStringLiteral(", ")));
 }
@@ -505,17 +563,17 @@ void ResponseWindow::updateTitle() {
     const QString title =
         QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
             .arg(order_)
-            .arg(ui::ladderFormName(form_), megahertz(inputs_.f), significant(inputs_.R, 6));
+            .arg(ui::ladderFormName(form_), megahertz(inputs_.f), compactNumber(inputs_.R, 6));
     setWindowTitle(title);
     setAccessibleName(title);
 }
 
 std::optional<Settings> ResponseWindow::readConditions() {
-    std::array<PositiveField, FieldCount> read;
+    std::array<TypedNumber, FieldCount> read;
     bool allAccepted = true;
     for (std::size_t field = 0; field < fields_.size(); ++field) {
-        read[field] = readPositive(fields_[field].edit->text(),
-                                   QString::fromUtf8(kNumberFields[field].example));
+        read[field] = readNumberField(fields_[field].edit->text(), kNumberFields[field].range,
+                                      QString::fromUtf8(kNumberFields[field].example));
         QLabel& message = *fields_[field].message;
         message.setText(read[field].error);
         message.setVisible(!read[field].valid());
@@ -574,6 +632,12 @@ void ResponseWindow::setConditionTexts(const ConditionTexts& texts) {
     showingShared_ = false;
 }
 
+void ResponseWindow::updateExportButtons() {
+    for (QPushButton* button : exportButtons_) {
+        button->setEnabled(inputsAccepted_ && computed_);
+    }
+}
+
 void ResponseWindow::conditionsChanged() {
     // Once, after every box shows the shared conditions, not with each box on the way.
     if (showingShared_) {
@@ -584,9 +648,7 @@ void ResponseWindow::conditionsChanged() {
     }
     const std::optional<Settings> settings = readConditions();
     inputsAccepted_ = settings.has_value();
-    for (QPushButton* button : exportButtons_) {
-        button->setEnabled(inputsAccepted_);
-    }
+    updateExportButtons();
     if (!inputsAccepted_) {
         status_->setText(QStringLiteral("入力に誤りがあります。正しい値にすると計算し直します。"
                                         "表とグラフは前の条件のままです。"));
@@ -598,23 +660,39 @@ void ResponseWindow::conditionsChanged() {
     recompute();
 }
 
+// A design the calculator accepted may still lie outside the engine's ranges (its boxes take a
+// cutoff of 1e300 MHz); then the window says so and shows no figure at all.
 void ResponseWindow::recompute() {
     updateTitle();
     request_ = analysisRequest(order_, form_, inputs_, applied_);
-    try {
-        analysis_ = filter::analyse(request_);
-    } catch (const std::exception& error) {
-        status_->setText(
-            QStringLiteral("計算できませんでした: %1").arg(QString::fromUtf8(error.what())));
+    QString problem = designProblem(inputs_);
+    computed_ = false;
+    if (problem.isEmpty()) {
+        try {
+            analysis_ = filter::analyse(request_);
+            computed_ = true;
+        } catch (const std::exception&) {
+            // Within the ranges checked before nothing throws; should it, no figure is shown.
+            problem = QStringLiteral("この条件では計算できませんでした。");
+        }
+    }
+    updateExportButtons();
+    if (!computed_) {
+        analysis_ = filter::Analysis{};
+        status_->setText(problem);
         status_->show();
+        showFigures();
         return;
+    }
+    if (inputsAccepted_) {
+        status_->hide();
     }
     showFigures();
     Q_EMIT recomputed();
 }
 
 void ResponseWindow::showFigures() {
-    plot_->setContent(plotContent(analysis_, request_));
+    plot_->setContent(computed_ ? plotContent(analysis_, request_) : PlotContent{});
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));
@@ -657,7 +735,23 @@ void ResponseWindow::askAndSave(ExportKind kind) {
 
 bool ResponseWindow::save(ExportKind kind, const QString& path) {
     const bool existed = QFileInfo::exists(path);
-    const QString reason = writeAtomically(path, exportBytes(kind));
+    if (!computed_) {
+        showSaveError(path, QStringLiteral("表示できる計算結果がありません"), existed);
+        return false;
+    }
+    QByteArray bytes;
+    try {
+        bytes = exportBytes(kind);
+    } catch (const formats::UnwritableFigure& figure) {
+        showSaveError(
+            path,
+            QStringLiteral("%1 が %2 MHz でちょうど 0 になり、Touchstone の dB では"
+                           "書けません")
+                .arg(QString::fromStdString(figure.parameter()), megahertz(figure.frequencyMHz())),
+            existed);
+        return false;
+    }
+    const QString reason = writeAtomically(path, bytes);
     if (reason.isEmpty()) {
         return true;
     }

@@ -49,6 +49,9 @@ class ResponseWindow final : public QWidget {
     const filter::Analysis& analysis() const { return analysis_; }
     // True when every typed condition is accepted and the figures follow them.
     bool inputsAccepted() const { return inputsAccepted_; }
+    // True when the figures shown are computed; false while the design lies outside the engine's
+    // ranges, and then nothing is shown or saved.
+    bool computed() const { return computed_; }
 
     // Writes one export of what the window shows; on failure shows why and returns false.
     bool save(ExportKind kind, const QString& path);
@@ -89,6 +92,7 @@ class ResponseWindow final : public QWidget {
     std::optional<Settings> readConditions();
     void recompute();
     void showFigures();
+    void updateExportButtons();
     void askAndSave(ExportKind kind);
     QByteArray exportBytes(ExportKind kind) const;
     void showSaveError(const QString& path, const QString& reason, bool existed);
@@ -100,6 +104,7 @@ class ResponseWindow final : public QWidget {
     filter::AnalysisRequest request_;
     filter::Analysis analysis_;
     bool inputsAccepted_ = true;
+    bool computed_ = false;
     FileChooser chooseFile_;
     QPointer<SharedConditions> shared_;
     bool showingShared_ = false; // while the boxes are set from the shared conditions

@@ -134,19 +134,20 @@ TEST_P(EveryDesign, PrototypeValuesMatchTheClassicalTable) {
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, EveryDesign, testing::ValuesIn(everyOrderAndForm()),
                          orderAndFormName);
 
-// At 1/(2 pi) MHz the exact angular frequency is 10^6 rad/s, so with 1 ohm an element of g is g µH
-// or g µF; with 50 ohm an inductor is 50 times larger, a capacitor 50 times smaller.
+// At 10/(2 pi) MHz the exact angular frequency is 10^7 rad/s, so with 1 ohm an element of g is
+// g / 10 µH or g / 10 µF; with 50 ohm an inductor is 50 times larger, a capacitor 50 times
+// smaller.
 TEST(DesignLadder, ExactArithmeticScalesToHenryAndFarad) {
-    const double f = 1.0 / (2.0 * std::numbers::pi);
+    const double f = 10.0 / (2.0 * std::numbers::pi);
     const LadderDesign oneOhm = designLadder(3, LadderForm::T, f, 1, Arithmetic::Exact);
-    EXPECT_NEAR(oneOhm.elements[0].value, 1e-6, 1e-20);
-    EXPECT_NEAR(oneOhm.elements[1].value, 2e-6, 1e-20);
-    EXPECT_NEAR(oneOhm.elements[2].value, 1e-6, 1e-20);
+    EXPECT_NEAR(oneOhm.elements[0].value, 1e-7, 1e-21);
+    EXPECT_NEAR(oneOhm.elements[1].value, 2e-7, 1e-21);
+    EXPECT_NEAR(oneOhm.elements[2].value, 1e-7, 1e-21);
 
     const LadderDesign fiftyOhm = designLadder(3, LadderForm::Pi, f, 50, Arithmetic::Exact);
-    EXPECT_NEAR(fiftyOhm.elements[0].value, 1e-6 / 50, 1e-22);
-    EXPECT_NEAR(fiftyOhm.elements[1].value, 2e-6 * 50, 1e-18);
-    EXPECT_NEAR(fiftyOhm.elements[2].value, 1e-6 / 50, 1e-22);
+    EXPECT_NEAR(fiftyOhm.elements[0].value, 1e-7 / 50, 1e-23);
+    EXPECT_NEAR(fiftyOhm.elements[1].value, 2e-7 * 50, 1e-19);
+    EXPECT_NEAR(fiftyOhm.elements[2].value, 1e-7 / 50, 1e-23);
 }
 
 struct RefusedDesign {
@@ -173,6 +174,13 @@ const RefusedDesign kRefused[] = {
     {"FrequencyBeyondOmega",   5,  1e308,   50},
     // A capacitance beyond the double range.
     {"CapacitanceOverflows",   5,  1e-300,  1e-20},
+    // Just outside the ranges of input_ranges.hpp: below the window's own limits, above 1 THz
+    // and 1 Mohm.
+    {"FrequencyBelowOne",      5,  0.99,    50},
+    {"FrequencySubnormal",     5,  4.9e-324, 50},
+    {"FrequencyAboveTerahertz", 5, 1.000001e6, 50},
+    {"ResistanceBelowOne",     5,  100,     0.5},
+    {"ResistanceAboveMegohm",  5,  100,     1.000001e6},
 };
 // clang-format on
 
@@ -269,13 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Prototypes, ScaledLayouts, testing::ValuesIn(kScaledLay
 // Young & Jones's 0.1 dB Chebyshev ladder of order 5 (as tabulated by RF Cafe, see
 // prototype_test.cpp): 1.1468, 1.3712, 1.9750, 1.3712, 1.1468, to a unit in the fourth decimal.
 TEST(ScalePrototype, PublishedValuesScaleToHenryAndFarad) {
-    const double f = 1.0 / (2.0 * std::numbers::pi);
+    // omega = 1e7: published normalised values divided by ten (a cutoff within the engine's range).
+    const double f = 10 / (2.0 * std::numbers::pi);
     const double theta = 21 * std::numbers::pi / 180;
     const double rippleDb = -10 * std::log10(1 - 0.2 * 0.2);
     const LadderDesign saal = filter::scalePrototype(
         filter::cauerPrototype(3, rippleDb, 1 / std::sin(theta), PrototypeForm::Pi), f, 50);
-    const std::vector<double> saalValues{1.121e-6 / 50, 1.059e-6 * 50, 0.09247e-6 / 50,
-                                         1.121e-6 / 50};
+    const std::vector<double> saalValues{1.121e-7 / 50, 1.059e-7 * 50, 0.09247e-7 / 50,
+                                         1.121e-7 / 50};
     ASSERT_EQ(saal.elements.size(), saalValues.size());
     for (std::size_t k = 0; k < saalValues.size(); ++k) {
         EXPECT_NEAR(saal.elements[k].value, saalValues[k], 6e-4 * saalValues[k])
@@ -286,7 +295,7 @@ TEST(ScalePrototype, PublishedValuesScaleToHenryAndFarad) {
         filter::scalePrototype(filter::chebyshevPrototype(5, 0.1, PrototypeForm::T), f, 1);
     const std::vector<double> g{1.1468, 1.3712, 1.9750, 1.3712, 1.1468};
     for (std::size_t k = 0; k < g.size(); ++k) {
-        EXPECT_NEAR(chebyshev.elements[k].value, g[k] * 1e-6, 1.0001e-10) << k + 1;
+        EXPECT_NEAR(chebyshev.elements[k].value, g[k] * 1e-7, 1.0001e-11) << k + 1;
     }
 }
 

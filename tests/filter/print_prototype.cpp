@@ -18,6 +18,7 @@
 #include "filter/network.hpp"
 #include "filter/prototype.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -96,7 +97,8 @@ void printScaled(const filter::Prototype& p, double edgeMHz, double resistance) 
         std::printf("element %s %d %s %.17g\n", e.name.c_str(), e.arm,
                     e.placement == filter::Placement::Series ? "series" : "shunt", e.value);
     }
-    std::printf("half_power_mhz %.17g\n", filter::halfPowerFrequencyMHz(ladder));
+    // Within the ranges the search always finds it; nan tells the script it did not.
+    std::printf("half_power_mhz %.17g\n", filter::halfPowerFrequencyMHz(ladder).value_or(NAN));
     for (const double notch : filter::trapResonancesMHz(ladder)) {
         std::printf("notch %.17g\n", notch);
     }

@@ -292,7 +292,8 @@ filter::BuiltLadder build(const filter::LadderDesign& design, ESeries series, bo
 }
 
 double cutoffShift(const filter::LadderDesign& ladder, const filter::LadderDesign& design) {
-    return std::fabs(filter::halfPowerFrequencyMHz(ladder) / filter::halfPowerFrequencyMHz(design) -
+    return std::fabs(filter::halfPowerFrequencyMHz(ladder).value() /
+                         filter::halfPowerFrequencyMHz(design).value() -
                      1);
 }
 

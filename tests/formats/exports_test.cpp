@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, LosslessTouchstone, testing::ValuesIn(kTouchst
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Total reflection (the ladder takes no power, so the VSWR is infinite) and a transmission of
-// exactly zero, which have no finite figures: each format still writes what its readers accept.
+// exactly zero, which have no finite figures: each format says that a figure is missing in its
+// own way, or refuses, and none writes nan, inf or a stand-in number that reads as a figure.
 class NonFiniteFigures : public testing::Test {
   protected:
     void SetUp() override {
@@ -181,6 +182,13 @@ class NonFiniteFigures : public testing::Test {
         reflected.s21 = 0;
         reflected.acceptedPower = 0;
         ASSERT_TRUE(std::isinf(reflected.vswr()));
+        analysis_.halfPowerMHz = std::nullopt;
+    }
+
+    static void expectNoNonFiniteWord(const std::string& text) {
+        for (const char* token : {"inf", "nan", "Infinity", "NaN"}) {
+            EXPECT_EQ(text.find(token), std::string::npos) << token << " in\n" << text;
+        }
     }
 
     filter::AnalysisRequest request_;
@@ -191,21 +199,31 @@ TEST_F(NonFiniteFigures, JsonWritesNull) {
     const std::string json = formats::jsonReport(analysis_, request_);
     EXPECT_NE(json.find("\"vswr\": null"), std::string::npos) << json;
     EXPECT_NE(json.find("\"s21_db\": null"), std::string::npos) << json;
-    for (const char* token : {"inf", "nan", "Infinity", "NaN"}) {
-        EXPECT_EQ(json.find(token), std::string::npos) << token << " in\n" << json;
-    }
+    EXPECT_NE(json.find("\"half_power_mhz\": null"), std::string::npos) << json;
+    expectNoNonFiniteWord(json);
 }
 
-TEST_F(NonFiniteFigures, CsvWritesInf) {
+TEST_F(NonFiniteFigures, CsvLeavesTheCellEmpty) {
     const std::string csv = formats::csvReport(analysis_, request_);
-    EXPECT_NE(csv.find("\n1,-inf,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",inf,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1,,0,0,,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nhalf_power_mhz,\n"), std::string::npos) << csv;
+    expectNoNonFiniteWord(csv);
 }
 
-TEST_F(NonFiniteFigures, TouchstoneWritesAZeroFarBelowAnyFigure) {
-    const TouchstoneFile file = readTouchstone(formats::touchstone(analysis_, request_));
-    ASSERT_EQ(file.lines.size(), 2u);
-    EXPECT_TRUE(file.lines[0].text.starts_with("1 0 180 -1000 0 -1000 0 ")) << file.lines[0].text;
+TEST_F(NonFiniteFigures, TableShowsADash) {
+    const std::string table = formats::tableReport(analysis_, request_, true);
+    EXPECT_NE(table.find("-3 dB frequency  —"), std::string::npos) << table;
+    expectNoNonFiniteWord(table);
+}
+
+TEST_F(NonFiniteFigures, TouchstoneRefusesAndSaysWhy) {
+    try {
+        formats::touchstone(analysis_, request_);
+        ADD_FAILURE() << "a vanishing S21 was written";
+    } catch (const formats::UnwritableFigure& refusal) {
+        EXPECT_EQ(refusal.parameter(), "S21");
+        EXPECT_EQ(refusal.frequencyMHz(), 1.0);
+    }
 }
 
 // --- Ladders with traps ---

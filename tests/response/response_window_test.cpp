@@ -3,6 +3,7 @@
 // into it, how it follows a new design, how it refuses bad input, and what it saves.
 #include "filter/analysis.hpp"
 #include "formats/csv_report.hpp"
+#include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "response/plot_image.hpp"
@@ -26,12 +27,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <memory>
@@ -196,6 +199,30 @@ std::vector<SpicePoint> readAsciiRaw(const QByteArray& raw) {
         points.push_back({complexOf(lines[line]).real(), complexOf(lines[line + outIndex])});
     }
     return points;
+}
+
+// A word of Latin letters: an English word in what should be a Japanese message.
+const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+
+// The reason line of a save error: "理由: …".
+QString reasonIn(const QString& message) {
+    const qsizetype at = message.indexOf(QStringLiteral("理由: "));
+    return at < 0 ? QString() : message.mid(at + 4).section(QLatin1Char('\n'), 0, 0);
+}
+
+// Every cell of the three tables as the window shows them.
+QStringList tableCells(const ResponseWindow& window) {
+    QStringList cells;
+    for (const char* name : {"partsTable", "harmonicsTable", "passbandTable"}) {
+        const QTableWidget* shown = window.findChild<QTableWidget*>(QString::fromLatin1(name));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                const QTableWidgetItem* item = shown->item(row, column);
+                cells << (item == nullptr ? QString() : item->text());
+            }
+        }
+    }
+    return cells;
 }
 
 // One turn of the wheel as the window system delivers it, in eighths of a degree.
@@ -450,13 +477,15 @@ class ResponseWindowTest : public QObject {
         }
 
         const QTableWidget* passband = table(window, "passbandTable");
-        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz, 1e-5));
+        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz.value(), 1e-5));
         QCOMPARE(passband->rowCount(), analysis.passband ? 4 : 1);
         if (analysis.passband) {
             QVERIFY(std::abs(leadingNumber(cell(passband, 1, 1)) -
-                             analysis.passband->worstReturnLossDb) <= 0.05);
-            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - analysis.passband->worstVswr) <=
-                    0.005);
+                             analysis.passband->worstReturnLossDb.value()) <= 0.05);
+            // Three decimals near a match, four significant digits far from it.
+            const double vswr = analysis.passband->worstVswr;
+            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - vswr) <=
+                    std::max(0.0005, 5e-4 * vswr));
         }
 
         // One curve per ladder that differs: the design, as built, with losses.
@@ -536,23 +565,26 @@ class ResponseWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString notANumber = QStringLiteral("数値を入力してください（例: 7.1）");
-        const QString notPositive = QStringLiteral("0より大きい値を入力してください");
+        const QString powerRange = QStringLiteral("1e-6〜1e5 W の範囲で入力してください");
+        const QString qRange = QStringLiteral("1〜1e6 の範囲で入力してください");
         QTest::newRow("letters for the frequency") << "operatingFrequency"
                                                    << "abc" << notANumber;
         QTest::newRow("a unit after the frequency") << "operatingFrequency"
                                                     << "7.1MHz" << notANumber;
         QTest::newRow("zero power") << "power"
-                                    << "0" << notPositive;
+                                    << "0" << powerRange;
         QTest::newRow("negative inductor Q") << "inductorQ"
-                                             << "-100" << notPositive;
-        QTest::newRow("overflowing capacitor Q")
-            << "capacitorQ"
-            << "1e999" << QStringLiteral("数値を入力してください（例: 1000）");
-        QTest::newRow("infinity") << "power"
-                                  << "inf" << QStringLiteral("数値を入力してください（例: 100）");
-        QTest::newRow("letters for the power, a power as the example")
+                                             << "-100" << qRange;
+        QTest::newRow("overflowing capacitor Q") << "capacitorQ"
+                                                 << "1e999" << qRange;
+        QTest::newRow("infinity, a power as the example")
+            << "power"
+            << "inf" << QStringLiteral("数値を入力してください（例: 100）");
+        QTest::newRow("letters for the power")
             << "power"
             << "100W" << QStringLiteral("数値を入力してください（例: 100）");
+        QTest::newRow("a comma for the point") << "operatingFrequency"
+                                               << "7,1" << notANumber;
     }
 
     void invalidInputIsNamedAndComputesNothing() {
@@ -1107,6 +1139,7 @@ class ResponseWindowTest : public QObject {
         QTest::newRow("disk full") << "size limit";
         QTest::newRow("folder in the way") << "folder";
         QTest::newRow("no files allowed") << "proc";
+        QTest::newRow("no permission") << "sys";
     }
 
     void failedWriteKeepsTheOldFile() {
@@ -1120,6 +1153,8 @@ class ResponseWindowTest : public QObject {
             QVERIFY(writeFile(path + QStringLiteral("/inside.txt"), old));
         } else if (how == QStringLiteral("proc")) {
             path = QStringLiteral("/proc/horomeru-test.cir");
+        } else if (how == QStringLiteral("sys")) {
+            path = QStringLiteral("/sys/horomeru-test.cir");
         } else {
             QVERIFY(writeFile(path, old));
         }
@@ -1145,6 +1180,9 @@ class ResponseWindowTest : public QObject {
         QVERIFY2(box != nullptr, "no error was shown");
         QVERIFY2(box->text().contains(path), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+        // The reason is Japanese too, not the C library's English.
+        const QString reason = reasonIn(box->text());
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(box->text()));
         QCOMPARE(box->font(), window.font()); // the calculator's Japanese face, not the desktop's
         box->close();
         if (how == QStringLiteral("folder")) {
@@ -1289,6 +1327,159 @@ class ResponseWindowTest : public QObject {
         for (QWidget* widget : focusable) {
             QVERIFY2(visited.contains(widget), qPrintable(widget->objectName()));
         }
+    }
+
+    // What a hostile user types into every box: subnormals, zeros of either sign, NaN, infinity,
+    // the largest doubles, 300-digit numbers, two signs, and each box's own range ends. Each is
+    // refused beside its box with a Japanese message (and nothing is computed), or accepted with
+    // every figure finite and short; none may hang the window (a hang shows as the test's
+    // timeout).
+    void hostileValuesInEveryBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString threeHundredDigits = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+        struct Box {
+            const char* name;
+            filter::Input input;
+            const char* example;
+        };
+        for (const Box& box : {Box{"operatingFrequency", filter::Input::OperatingMHz, "7.1"},
+                               Box{"power", filter::Input::PowerW, "100"},
+                               Box{"inductorQ", filter::Input::Quality, "200"},
+                               Box{"capacitorQ", filter::Input::Quality, "1000"}}) {
+            const QString notANumber =
+                QStringLiteral("数値を入力してください（例: %1）").arg(QLatin1String(box.example));
+            const QString range = response::rangeMessage(box.input);
+            const filter::InputRange& ends = filter::inputRange(box.input);
+            const auto row = [&](const char* what, const QString& text, const QString& message) {
+                QTest::addRow("%s %s", box.name, what) << box.name << text << message;
+            };
+            row("smallest subnormal", QStringLiteral("4.9e-324"), range);
+            row("subnormal", QStringLiteral("1e-310"), range);
+            row("tiny", QStringLiteral("1e-300"), range);
+            row("minus zero", QStringLiteral("-0"), range);
+            row("huge", QStringLiteral("1e308"), range);
+            row("beyond doubles", QStringLiteral("1.8e308"), range);
+            row("300 digits", threeHundredDigits, range);
+            row("1e100", QStringLiteral("1e100"), range);
+            row("nan", QStringLiteral("nan"), notANumber);
+            row("inf", QStringLiteral("inf"), notANumber);
+            row("two signs", QStringLiteral("+-5"), notANumber);
+            row("least", QString::fromStdString(formats::shortestNumber(ends.least)), QString());
+            row("greatest", QString::fromStdString(formats::shortestNumber(ends.greatest)),
+                QString());
+        }
+    }
+
+    void hostileValuesInEveryBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        // With an operating frequency and a power, every table has figures to show.
+        edit(window, "operatingFrequency")->setText(QStringLiteral("1"));
+        edit(window, "power")->setText(QStringLiteral("100"));
+        QSignalSpy recomputed(&window, &ResponseWindow::recomputed);
+
+        window.findChild<QLineEdit*>(box)->setText(text);
+        auto* shown = window.findChild<QLabel*>(box + QStringLiteral("Message"));
+        if (!message.isEmpty()) {
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->text(), message);
+            QVERIFY(!window.inputsAccepted());
+            QCOMPARE(recomputed.size(), 0);
+            return;
+        }
+        QVERIFY2(!shown->isVisible(), qPrintable(shown->text()));
+        QVERIFY(window.inputsAccepted() && window.computed());
+        QCOMPARE(recomputed.size(), 1);
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(!cell.contains(QStringLiteral("nan")) && !cell.contains(QStringLiteral("inf")),
+                     qPrintable(cell));
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+    }
+
+    // The edges of every range at once, where the figures are largest and smallest (a VSWR of
+    // 10^100 at a 1 MHz ladder's operating frequency of 1 THz): every text stays short, so no
+    // table and no window grows with a number.
+    void extremeConditionsKeepTheLayout_data() {
+        QTest::addColumn<Conditions>("conditions");
+        // Lossless, the ladder reflects nearly all at 1 THz: a VSWR of about 10^100.
+        QTest::newRow("highest, lossless") << Conditions{QStringLiteral("1e6"),
+                                                         QStringLiteral("1e5"),
+                                                         QStringLiteral("E6"),
+                                                         QStringLiteral("E6"),
+                                                         false,
+                                                         false,
+                                                         QString(),
+                                                         QString()};
+        QTest::newRow("highest, lossy") << Conditions{QStringLiteral("1e6"),
+                                                      QStringLiteral("1e5"),
+                                                      QStringLiteral("E6"),
+                                                      QStringLiteral("E6"),
+                                                      false,
+                                                      false,
+                                                      QStringLiteral("1"),
+                                                      QStringLiteral("1")};
+        QTest::newRow("lowest") << Conditions{QStringLiteral("0.001"),
+                                              QStringLiteral("1e-6"),
+                                              QStringLiteral("E6"),
+                                              QStringLiteral("なし（計算値のまま）"),
+                                              true,
+                                              true,
+                                              QStringLiteral("1e6"),
+                                              QStringLiteral("1e6")};
+    }
+
+    void extremeConditionsKeepTheLayout() {
+        QFETCH(Conditions, conditions);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
+        setConditions(window, {QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("E12"),
+                               QStringLiteral("なし（計算値のまま）"), false, false,
+                               QStringLiteral("100"), QStringLiteral("1000")});
+        const int ordinaryWidth = window.minimumSizeHint().width();
+
+        setConditions(window, conditions);
+        QVERIFY(window.inputsAccepted() && window.computed());
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+        const QString copied = window.tablesText();
+        QVERIFY2(!copied.contains(QStringLiteral("nan")) && !copied.contains(QStringLiteral("inf")),
+                 qPrintable(copied));
+        // A few characters more in a cell, never hundreds.
+        QVERIFY2(window.minimumSizeHint().width() <= ordinaryWidth + 120,
+                 qPrintable(QStringLiteral("%1 px, ordinarily %2 px")
+                                .arg(window.minimumSizeHint().width())
+                                .arg(ordinaryWidth)));
+    }
+
+    // Every reason a save can fail for is given in Japanese, whatever language the C library
+    // speaks; the ones a user meets most have a reason of their own.
+    void saveErrorReasonsAreJapanese_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("read-only file system") << EROFS << QStringLiteral("読み取り専用");
+        QTest::newRow("disk full") << ENOSPC << QStringLiteral("空き");
+        QTest::newRow("quota") << EDQUOT << QStringLiteral("上限");
+        QTest::newRow("no permission") << EACCES << QStringLiteral("権限");
+        QTest::newRow("no folder") << ENOENT << QStringLiteral("フォルダがありません");
+        QTest::newRow("a folder in the way") << EISDIR << QStringLiteral("フォルダがあります");
+        QTest::newRow("name too long") << ENAMETOOLONG << QStringLiteral("長すぎ");
+        QTest::newRow("input/output") << EIO << QStringLiteral("装置");
+        QTest::newRow("not named: out of streams") << ENOSR << QString();
+    }
+
+    void saveErrorReasonsAreJapanese() {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        const QString reason =
+            response::saveErrorReason(QFileDevice::OpenError, qt_error_string(code));
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(reason));
+        QVERIFY2(reason.contains(words), qPrintable(reason));
     }
 
     // Lines keep 3:1 against white and near-black; messages keep 4.5:1 on either window colour.

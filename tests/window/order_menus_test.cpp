@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -385,6 +388,52 @@ class OrderMenusTest : public QObject, private FormFixture {
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(t.isNull() || !t->isVisible());
         QVERIFY(pi.isNull() || !pi->isVisible());
+    }
+
+    // The calculator's boxes take cutoffs far beyond the engine's range (up to the largest double);
+    // its copies and its response window then say so in Japanese, and compute nothing.
+    void designsBeyondTheEnginesRangesAreRefusedInJapanese_data() {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QString>("resistance");
+        QTest::newRow("10 THz") << QStringLiteral("10000000") << QStringLiteral("50");
+        QTest::newRow("300 digits")
+            << QStringLiteral("1") + QString(300, QLatin1Char('0')) << QStringLiteral("50");
+        QTest::newRow("10 Mohm") << QStringLiteral("7.1") << QStringLiteral("10000000");
+    }
+
+    void designsBeyondTheEnginesRangesAreRefusedInJapanese() {
+        QFETCH(QString, frequency);
+        QFETCH(QString, resistance);
+        compute(5, frequency, resistance);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        {
+            ModalCatcher catcher;
+            choose(QStringLiteral("Command5"), QStringLiteral("値をコピー"));
+            QTRY_COMPARE(catcher.texts().size(), 1);
+            const QString warning = catcher.texts()[0];
+            QVERIFY2(warning.contains(QStringLiteral("遮断周波数 1〜1e6 MHz")) &&
+                         warning.contains(QStringLiteral("終端抵抗 1〜1e6 Ω")),
+                     qPrintable(warning));
+            // Japanese throughout: no word of the engine's English message.
+            QVERIFY2(!warning.contains(QRegularExpression(QStringLiteral("[a-z]{3,}"))),
+                     qPrintable(warning));
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        choose(QStringLiteral("Command5"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* window = responseWindow(5, calc::LadderForm::T);
+        QVERIFY(window != nullptr);
+        const auto* status = window->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY2(status->isVisible() && status->text().contains(QStringLiteral("1〜1e6")),
+                 qPrintable(status->text()));
+        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 0);
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("saveCsv"))->isEnabled());
+
+        // A run within the ranges brings the figures back.
+        compute(5, QStringLiteral("7.1"), QStringLiteral("50"));
+        QVERIFY(!status->isVisible());
+        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 5);
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("saveCsv"))->isEnabled());
     }
 
     // Without the plugin the entry explains itself instead of failing.
