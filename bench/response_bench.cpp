@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A 1,001-point response of an order-9 ladder through the library, beside its floor: the same
-// recursion as a bare loop over std::complex<double>, with no validation, no ladder preparation
-// and no result objects beyond a plain array. Both report the time per frequency point. Then the
-// cost of one whole analysis, the unit of work of the command line and the response window.
+// A 1,001-point response of an order-9 ladder through the library, and of an order-9 elliptic
+// ladder, beside the floor: the same recursion as a bare loop over std::complex<double>, with no
+// validation, no ladder preparation and no result objects beyond a plain array. All report the
+// time per frequency point. Then the cost of one whole analysis, the unit of work of the command
+// line and the response window.
 
 #include "filter/analysis.hpp"
 #include "filter/ladder_design.hpp"
@@ -47,6 +48,21 @@ void BM_Sweep(benchmark::State& state) {
     perPoint(state);
 }
 BENCHMARK(BM_Sweep);
+
+// The same sweep through an order-9 elliptic ladder, its four traps in the shunt arms: the cost of
+// the recursion through traps beside the Butterworth one above.
+void BM_SweepElliptic(benchmark::State& state) {
+    static const filter::LadderDesign ladder = filter::scalePrototype(
+        filter::cauerPrototype(9, 0.1, 1.2, filter::PrototypeForm::T), 100, 50);
+    const std::vector<double>& f = frequencies();
+    for (auto _ : state) {
+        std::vector<filter::ResponsePoint> points = filter::sweep(ladder, f);
+        benchmark::DoNotOptimize(points.data());
+        benchmark::ClobberMemory();
+    }
+    perPoint(state);
+}
+BENCHMARK(BM_SweepElliptic);
 
 struct BarePoint {
     std::complex<double> s21;

@@ -37,12 +37,13 @@ struct Outcome {
 };
 
 double worstReturnLossDb(const filter::LadderDesign& ladder, double designHalfPowerMHz) {
-    return filter::passbandMatch(ladder, kPassbandShare * designHalfPowerMHz).worstReturnLossDb;
+    return filter::passbandMatch(ladder, kPassbandShare * designHalfPowerMHz)
+        .worstReturnLossDb.value();
 }
 
 Figures figuresOf(const filter::LadderDesign& built, const filter::LadderDesign& design) {
-    const double designHalfPower = filter::halfPowerFrequencyMHz(design);
-    return {100 * std::fabs(filter::halfPowerFrequencyMHz(built) / designHalfPower - 1),
+    const double designHalfPower = filter::halfPowerFrequencyMHz(design).value();
+    return {100 * std::fabs(filter::halfPowerFrequencyMHz(built).value() / designHalfPower - 1),
             worstReturnLossDb(design, designHalfPower) - worstReturnLossDb(built, designHalfPower)};
 }
 

@@ -3,6 +3,7 @@
 
 #include "calc/result_plan.hpp"
 #include "filter/analysis.hpp"
+#include "filter/input_ranges.hpp"
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
 #include "formats/number_output.hpp"
@@ -37,17 +38,13 @@ using filter::Analysis;
 using filter::AnalysisRequest;
 using filter::Arithmetic;
 using filter::BuildOptions;
+using filter::Input;
 using filter::LadderForm;
 using filter::Sweep;
-using formats::shortestNumber;
+using formats::shortestForPeople;
 
 constexpr std::string_view kProgram = "horomeru-cli";
 constexpr std::string_view kUsage = "Usage: horomeru-cli -f MHZ -r OHM -n ORDER [OPTION]...";
-
-// No design or analysis needs more, and beyond it the exports' figures in hertz, henry and farad
-// would leave the range of full-precision doubles far behind.
-constexpr double kLargestFigure = 1e12;
-constexpr int kMostSweepPoints = 100001;
 
 enum class Option {
     Frequency,
@@ -75,13 +72,15 @@ struct OptionSpec {
     std::string_view longName;
     char shortName;             // '\0': none
     std::string_view valueName; // empty: a flag, which takes no value
+    // "%r" stands for the range of the option's number, "%p" for that of a sweep's points, both
+    // from the engine's table (filter/input_ranges.hpp).
     std::string_view help;
 };
 
 // clang-format off
 constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptions{{
-    {Option::Frequency,  "frequency",   'f',  "MHZ",       "cutoff frequency in MHz, 1 to 1e12 (required)"},
-    {Option::Resistance, "resistance",  'r',  "OHM",       "termination in ohm, 1 to 1e12 (required)"},
+    {Option::Frequency,  "frequency",   'f',  "MHZ",       "cutoff frequency in MHz, %r (required)"},
+    {Option::Resistance, "resistance",  'r',  "OHM",       "termination in ohm, %r (required)"},
     {Option::Order,      "order",       'n',  "N",         "filter order, 2 to 9 (required)"},
     {Option::Form,       "form",        '\0', "FORM",      "t (series L first, default) or pi (shunt C first)"},
     {Option::Exact,      "exact",       '\0', "",          "2 pi and exact prototype values, not the window's"},
@@ -89,11 +88,11 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Inductors,  "inductors",   '\0', "HOW",       "wound (to value, default) or series (standard)"},
     {Option::Pairs,      "pairs",       '\0', "",          "each capacitor as two standard values in parallel"},
     {Option::Retune,     "retune",      '\0', "",          "re-tune wound inductors to the standard capacitors"},
-    {Option::Operating,  "operating",   '\0', "MHZ",       "operating frequency: passband match, harmonics"},
-    {Option::Power,      "power",       '\0', "W",         "power from the source: ratings (needs --operating)"},
-    {Option::QInductor,  "q-inductor",  '\0', "Q",         "constant Q of every inductor (default lossless)"},
-    {Option::QCapacitor, "q-capacitor", '\0', "Q",         "constant Q of every capacitor (default lossless)"},
-    {Option::Sweep,      "sweep",       '\0', "FROM:TO:N", "log-spaced sweep in MHz, N from 2 to 100001"},
+    {Option::Operating,  "operating",   '\0', "MHZ",       "f0 for match and harmonics, %r MHz"},
+    {Option::Power,      "power",       '\0', "W",         "available power, %r W (needs --operating)"},
+    {Option::QInductor,  "q-inductor",  '\0', "Q",         "Q of every inductor, %r (default lossless)"},
+    {Option::QCapacitor, "q-capacitor", '\0', "Q",         "Q of every capacitor, %r (default lossless)"},
+    {Option::Sweep,      "sweep",       '\0', "FROM:TO:N", "log sweep, FROM and TO %r MHz, N %p"},
     {Option::Format,     "format",      '\0', "FORMAT",    "table (default), csv, json, spice or s2p"},
     {Option::Help,       "help",        'h',  "",          "show this help and exit"},
     {Option::Version,    "version",     '\0', "",          "show the version and exit"},
@@ -201,12 +200,20 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-// A decimal number, optionally with a sign and an exponent: "7.1", "-5", "1e3", ".5". No "inf",
+// After the one optional sign the manual page allows, another makes the number malformed ("+-5").
+bool startsWithSign(std::string_view text) {
+    return text.starts_with('+') || text.starts_with('-');
+}
+
+// A decimal number, optionally with one sign and an exponent: "7.1", "-5", "1e3", ".5". No "inf",
 // "nan" or hexadecimal. A well-formed number beyond the range of a double reads as infinity (or
 // as zero when it underflows), so that the range check names it.
 std::optional<double> readNumber(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (startsWithSign(text)) {
+            return std::nullopt;
+        }
     }
     const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
     if (digits.empty() ||
@@ -228,6 +235,9 @@ std::optional<double> readNumber(std::string_view text) {
 std::optional<int> readWhole(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (startsWithSign(text)) {
+            return std::nullopt;
+        }
     }
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -241,33 +251,28 @@ std::optional<int> readWhole(std::string_view text) {
     return value;
 }
 
-// The accepted range of a number: at least (or above) `lowest`, at most kLargestFigure.
+// What a number of the command line is, for messages; its range is the engine's.
 struct NumberRule {
     Option option;
     std::string_view what;
-    std::string_view unit;
-    double lowest;
-    bool lowestAccepted;
-    double highest;
+    Input input;
 };
 
 // clang-format off
-constexpr std::array<NumberRule, 6> kNumberRules{{
-    {Option::Frequency,  "the cutoff frequency",         "MHz", 1, true,  kLargestFigure},
-    {Option::Resistance, "the resistance",               "ohm", 1, true,  kLargestFigure},
-    {Option::Operating,  "the operating frequency",      "MHz", 0, false, kLargestFigure},
-    {Option::Power,      "the power",                    "W",   0, false, kLargestFigure},
-    {Option::QInductor,  "the Q of the inductors",       "",    0, false, std::numeric_limits<double>::max()},
-    {Option::QCapacitor, "the Q of the capacitors",      "",    0, false, std::numeric_limits<double>::max()},
+constexpr std::array<NumberRule, 7> kNumberRules{{
+    {Option::Frequency,  "the cutoff frequency",    Input::CutoffMHz},
+    {Option::Resistance, "the resistance",          Input::ResistanceOhm},
+    {Option::Operating,  "the operating frequency", Input::OperatingMHz},
+    {Option::Power,      "the power",               Input::PowerW},
+    {Option::QInductor,  "the Q of the inductors",  Input::Quality},
+    {Option::QCapacitor, "the Q of the capacitors", Input::Quality},
+    {Option::Sweep,      "the sweep",               Input::SweepMHz},
 }};
 // clang-format on
 
-// "1e12", not to_chars' "1e+12", in messages people read.
+// "1e6 MHz", not to_chars' "1e+06 MHz", in messages people read.
 std::string withUnit(double value, std::string_view unit) {
-    std::string number = shortestNumber(value);
-    if (const std::size_t plus = number.find("e+"); plus != std::string::npos) {
-        number.erase(plus + 1, 1);
-    }
+    std::string number = shortestForPeople(value);
     if (!unit.empty()) {
         number += ' ';
         number += unit;
@@ -275,20 +280,21 @@ std::string withUnit(double value, std::string_view unit) {
     return number;
 }
 
+std::string rangeText(Input input) {
+    const filter::InputRange& range = filter::inputRange(input);
+    return shortestForPeople(range.least) + " to " + shortestForPeople(range.greatest);
+}
+
 // Empty when the value is accepted, else why not.
 std::string rangeProblem(const NumberRule& rule, double value, std::string_view text) {
+    const filter::InputRange& range = filter::inputRange(rule.input);
     const std::string got = "; got " + std::string(text);
     const std::string prefix = longFlag(rule.option) + ": " + std::string(rule.what);
-    if (rule.lowestAccepted ? !(value >= rule.lowest) : !(value > rule.lowest)) {
-        return prefix + (rule.lowestAccepted ? " must be at least " : " must be above ") +
-               withUnit(rule.lowest, rule.unit) + got;
+    if (!(value >= range.least)) {
+        return prefix + " must be at least " + withUnit(range.least, range.unit) + got;
     }
-    if (!(value <= rule.highest)) {
-        return prefix +
-               (std::isfinite(rule.highest)
-                    ? " must be at most " + withUnit(rule.highest, rule.unit)
-                    : std::string(" must be finite")) +
-               got;
+    if (!(value <= range.greatest)) {
+        return prefix + " must be at most " + withUnit(range.greatest, range.unit) + got;
     }
     return {};
 }
@@ -462,17 +468,19 @@ class RequestBuilder {
         }
         const std::string prefix = longFlag(Option::Sweep) + ": ";
         const std::string got = "; got " + std::string(*text);
-        if (!(*from > 0)) {
-            range_.messages.push_back(prefix + "the sweep must start above 0 MHz" + got);
+        const filter::InputRange& ends = filter::inputRange(Input::SweepMHz);
+        if (!ends.contains(*from)) {
+            range_.messages.push_back(prefix + "the sweep must start within " +
+                                      rangeText(ends.input) + " MHz" + got);
+        } else if (!ends.contains(*to)) {
+            range_.messages.push_back(prefix + "the sweep must end within " +
+                                      rangeText(ends.input) + " MHz" + got);
         } else if (!(*to > *from)) {
             range_.messages.push_back(prefix + "the sweep must end above its start" + got);
-        } else if (!(*to <= kLargestFigure)) {
-            range_.messages.push_back(prefix + "the sweep must end at most at " +
-                                      withUnit(kLargestFigure, "MHz") + got);
         }
-        if (*points < 2 || *points > kMostSweepPoints) {
-            range_.messages.push_back(prefix + "the sweep must have 2 to " +
-                                      std::to_string(kMostSweepPoints) + " points" + got);
+        if (!filter::inputRange(Input::SweepPoints).contains(*points)) {
+            range_.messages.push_back(prefix + "the sweep must have " +
+                                      rangeText(Input::SweepPoints) + " points" + got);
         }
         return Sweep{*from, *to, *points};
     }
@@ -496,6 +504,18 @@ class RequestBuilder {
     RangeErrors range_;
 };
 
+// An option's help with the ranges of its numbers filled in.
+std::string optionHelp(const OptionSpec& spec) {
+    std::string help(spec.help);
+    if (const std::size_t at = help.find("%r"); at != std::string::npos) {
+        help.replace(at, 2, rangeText(ruleFor(spec.option).input));
+    }
+    if (const std::size_t at = help.find("%p"); at != std::string::npos) {
+        help.replace(at, 2, rangeText(Input::SweepPoints));
+    }
+    return help;
+}
+
 std::string helpText() {
     std::string text = std::string(kUsage) + "\n";
     text += "Computes a Butterworth low-pass LC ladder between equal source and load\n"
@@ -516,7 +536,7 @@ std::string helpText() {
     }
     for (std::size_t i = 0; i < kOptions.size(); ++i) {
         text += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') +
-                std::string(kOptions[i].help) + "\n";
+                optionHelp(kOptions[i]) + "\n";
     }
     text += "\nExit status: 0 done; 1 a value outside its range; 2 a malformed command\n"
             "line; 3 the output could not be written, or the computation failed.\n"
@@ -586,6 +606,9 @@ int runCommandLine(std::span<const std::string_view> arguments, std::ostream& ou
     std::string text;
     try {
         text = report(std::get<Run>(built));
+    } catch (const formats::UnwritableFigure& figure) {
+        err << kProgram << ": the report cannot be written: " << figure.what() << "\n";
+        return kExitFailed;
     } catch (const std::exception& failure) {
         err << kProgram << ": the computation failed: " << failure.what() << "\n";
         return kExitFailed;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/analysis.hpp"
 
+#include "filter/input_ranges.hpp"
+
+#include <stdexcept>
+
 namespace filter {
 namespace {
 
@@ -9,17 +13,47 @@ Sweep defaultSweep(double cutoffMHz) {
     return {cutoffMHz / 10, cutoffMHz * 10, 201};
 }
 
+void requireSweep(const Sweep& sweep) {
+    requireInRange(Input::SweepMHz, sweep.fromMHz, "the sweep's start");
+    requireInRange(Input::SweepMHz, sweep.toMHz, "the sweep's end");
+    if (!(sweep.toMHz > sweep.fromMHz)) {
+        throw std::invalid_argument("the sweep must end above its start");
+    }
+    requireInRange(Input::SweepPoints, sweep.points, "the number of sweep points");
+}
+
+// Every number of a request is checked before any work, so that a refusal costs nothing.
+void requireRanges(const AnalysisRequest& request) {
+    if (request.sweep) {
+        requireSweep(*request.sweep);
+    }
+    if (request.operatingMHz) {
+        requireInRange(Input::OperatingMHz, *request.operatingMHz, "the operating frequency");
+    }
+    if (request.powerW) {
+        requireInRange(Input::PowerW, *request.powerW, "the power");
+    }
+    // A Q of 0 means lossless.
+    if (request.losses.inductorQ != 0) {
+        requireInRange(Input::Quality, request.losses.inductorQ, "the Q of the inductors");
+    }
+    if (request.losses.capacitorQ != 0) {
+        requireInRange(Input::Quality, request.losses.capacitorQ, "the Q of the capacitors");
+    }
+}
+
 } // namespace
 
 Analysis analyse(const AnalysisRequest& request) {
-    Analysis analysis{designLadder(request.order, request.form, request.cutoffMHz,
-                                   request.resistance, request.arithmetic),
-                      std::nullopt,
-                      0,
-                      {},
-                      {},
-                      std::nullopt,
-                      {}};
+    requireRanges(request);
+    return analyse(designLadder(request.order, request.form, request.cutoffMHz, request.resistance,
+                                request.arithmetic),
+                   request);
+}
+
+Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
+    requireRanges(request);
+    Analysis analysis{design, std::nullopt, std::nullopt, {}, {}, std::nullopt, {}};
     if (request.build.changesAnything()) {
         analysis.built = buildLadder(analysis.design, request.build);
     }
@@ -27,7 +61,7 @@ Analysis analyse(const AnalysisRequest& request) {
     const Losses& losses = request.losses;
 
     analysis.halfPowerMHz = halfPowerFrequencyMHz(ladder, losses);
-    const Sweep range = request.sweep.value_or(defaultSweep(request.cutoffMHz));
+    const Sweep range = request.sweep.value_or(defaultSweep(design.cutoffMHz));
     analysis.response =
         sweep(ladder, logSpacedMHz(range.fromMHz, range.toMHz, range.points), losses);
     if (request.operatingMHz) {

@@ -12,7 +12,8 @@
 
 namespace filter {
 
-// A log-spaced frequency sweep in MHz.
+// A log-spaced frequency sweep in MHz: both ends within Input::SweepMHz, the end above the start,
+// the points within Input::SweepPoints.
 struct Sweep {
     double fromMHz;
     double toMHz;
@@ -39,15 +40,24 @@ struct Analysis {
     // The ladder the figures below describe: the built one when there is one, else the design.
     const LadderDesign& analysed() const { return built ? built->ladder : design; }
 
-    double halfPowerMHz; // -3.01 dB frequency of the analysed ladder, with its losses
+    // -3.01 dB frequency of the analysed ladder, with its losses; within the ranges it is always
+    // found, but the type says that a search may come back empty.
+    std::optional<double> halfPowerMHz;
     std::vector<ResponsePoint> response;
     std::vector<HarmonicAttenuation> harmonics; // when an operating frequency was given
     std::optional<PassbandMatch> passband;      // when an operating frequency was given
     std::vector<PartRating> ratings;            // when power and operating frequency were given
 };
 
-// Validates nothing beyond what designLadder does; callers check their inputs first.
+// The Butterworth ladder the request describes, analysed. Throws std::invalid_argument for any
+// number of the request outside its range in input_ranges.hpp (callers that take numbers from
+// people check them first, with their own messages), and for an order outside 2 … 9.
 Analysis analyse(const AnalysisRequest& request);
+
+// A given design (of any family: a scaled prototype, say) analysed with the request's build,
+// losses, operating conditions and sweep; the request's order, form, cutoff, resistance and
+// arithmetic are not used. An unset sweep runs from a tenth to ten times the design's cutoff.
+Analysis analyse(const LadderDesign& design, const AnalysisRequest& request);
 
 // The request for a ladder as the window computed it: an order's form at the inputs a run
 // accepted, in the window's arithmetic, nothing else asked yet.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/network.hpp"
 
+#include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
 
 #include <algorithm>
@@ -21,12 +22,13 @@ bool isPositiveFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-// 1 / Q, with a Q of 0 (or infinity) meaning no loss.
+// 1 / Q, with a Q of 0 meaning no loss.
 double lossFactor(double q, const char* which) {
-    if (std::isnan(q) || q < 0) {
-        throw std::invalid_argument(std::string(which) + " Q must be 0 (lossless) or positive");
+    if (q == 0) {
+        return 0.0;
     }
-    return q == 0 ? 0.0 : 1.0 / q;
+    requireInRange(Input::Quality, q, std::string("the Q of the ") + which + "s (0: lossless)");
+    return 1.0 / q;
 }
 
 // The normalised immittance per rad/s. An inductor with its loss: Z = omega L (1/Q + j). A
@@ -39,8 +41,47 @@ Complex slopeOf(const LadderElement& element, double resistance, double inductor
     return (element.value * resistance) / Complex(capacitorLoss, -1.0);
 }
 
+// Z_L / (omega^2 Z_C) of a trap: L C (1/Q_L + j) / (1/Q_C - j), written out so that it is
+// exactly -L C when lossless.
+Complex trapProductOf(double inductance, double capacitance, double inductorLoss,
+                      double capacitorLoss) {
+    const Complex ratio(inductorLoss * capacitorLoss - 1.0, inductorLoss + capacitorLoss);
+    return ratio * (inductance * capacitance / (1.0 + capacitorLoss * capacitorLoss));
+}
+
 Complex reciprocal(Complex z) {
     return std::conj(z) / std::norm(z);
+}
+
+// A trap arm at one frequency: its immittance is numerator / factor.
+struct TrapTerms {
+    Complex factor;    // 1 + omega^2 trapProduct
+    Complex numerator; // omega slope
+    Complex resonance; // omega^2 trapProduct: factor - 1
+};
+
+TrapTerms trapTerms(Complex slope, Complex trapProduct, double w) {
+    const Complex resonance = (w * w) * trapProduct;
+    return {1.0 + resonance, w * slope, resonance};
+}
+
+bool isFinite(Complex z) {
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
+// Within the ranges of input_ranges.hpp every figure is far inside the double range; a ladder
+// made by hand with extreme values may overflow the recursion, and then no figure is given. An
+// S21 of exactly 0 is such an underflow, except at a lossless trap's resonance, where the ladder
+// truly passes nothing and reflects everything (an infinite VSWR).
+void requireFinite(const ResponsePoint& point, bool notchPossible) {
+    const bool notch = notchPossible && point.s21 == Complex(0.0, 0.0);
+    if (!(isFinite(point.s21) && isFinite(point.s11) && isFinite(point.inputImpedance) &&
+          std::isfinite(point.groupDelayNs) &&
+          (notch || (point.s21 != Complex(0.0, 0.0) && std::isfinite(point.vswr()))))) {
+        throw std::range_error("the response of this ladder at " +
+                               std::to_string(point.frequencyMHz) +
+                               " MHz lies beyond the range of a double");
+    }
 }
 
 } // namespace
@@ -50,53 +91,72 @@ double radiansPerSecond(double frequencyMHz) {
 }
 
 void requireFrequency(double frequencyMHz) {
-    if (!std::isfinite(frequencyMHz) || frequencyMHz < 0) {
-        throw std::invalid_argument("a frequency must be a finite number >= 0 MHz");
-    }
+    requireInRange(Input::ResponseMHz, frequencyMHz, "a frequency");
 }
 
 PreparedLadder::PreparedLadder(const LadderDesign& ladder, const Losses& losses)
-    : resistance_(ladder.resistance), cutoffMHz_(ladder.cutoffMHz) {
+    : arms_(ladderArms(ladder)), elementCount_(ladder.elements.size()), hasTraps_(false),
+      resistance_(ladder.resistance), cutoffMHz_(ladder.cutoffMHz) {
     if (!isPositiveFinite(resistance_)) {
         throw std::invalid_argument("the termination must be a positive resistance");
     }
     const double inductorLoss = lossFactor(losses.inductorQ, "inductor");
     const double capacitorLoss = lossFactor(losses.capacitorQ, "capacitor");
-    stages_.reserve(ladder.elements.size());
     for (const LadderElement& element : ladder.elements) {
-        const bool series = element.placement == Placement::Series;
-        if (series != (element.kind == ElementKind::Inductor)) {
-            throw std::invalid_argument(element.name +
-                                        ": a low-pass ladder has inductors in series and "
-                                        "capacitors in shunt");
-        }
         if (!isPositiveFinite(element.value)) {
             throw std::invalid_argument(element.name + ": the value must be positive");
         }
-        stages_.push_back({series, slopeOf(element, resistance_, inductorLoss, capacitorLoss)});
+    }
+    stages_.reserve(arms_.size());
+    for (const LadderArm& arm : arms_) {
+        const LadderElement& primary = ladder.elements[arm.primary];
+        stages_.push_back({arm.placement == Placement::Series, arm.trap.has_value(),
+                           slopeOf(primary, resistance_, inductorLoss, capacitorLoss)});
+        hasTraps_ = hasTraps_ || arm.trap.has_value();
+    }
+    if (!hasTraps_) {
+        return;
+    }
+    trapProducts_.reserve(arms_.size());
+    for (const LadderArm& arm : arms_) {
+        Complex product(0.0, 0.0);
+        if (arm.trap) {
+            const LadderElement& primary = ladder.elements[arm.primary];
+            const double partner = ladder.elements[*arm.trap].value;
+            const bool primaryIsInductor = primary.kind == ElementKind::Inductor;
+            product = trapProductOf(primaryIsInductor ? primary.value : partner,
+                                    primaryIsInductor ? partner : primary.value, inductorLoss,
+                                    capacitorLoss);
+        }
+        trapProducts_.push_back(product);
     }
 }
 
-ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
+ResponsePoint PreparedLadder::respondWithoutTraps(double frequencyMHz) const {
     requireFrequency(frequencyMHz);
     const double w = radiansPerSecond(frequencyMHz);
     // From the load (v = i = 1) towards the source; dv and di are the derivatives by omega, which
     // give the group delay without differencing. power is Re(v conj(i)), the power flowing
-    // towards the load (1 into the load itself), grown by each element's loss.
+    // towards the load (1 into the load itself), grown by each element's loss. reflected is
+    // v - i, summed term by term: formed at the end it would lose every digit below the
+    // rounding of v and i, about 1e-16, where a ladder far below its cutoff reflects less.
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
     Complex dv(0.0, 0.0);
     Complex di(0.0, 0.0);
+    Complex reflected(0.0, 0.0);
     double power = 1.0;
     for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
         const Complex x = w * stage->slope;
         if (stage->series) {
             power += x.real() * std::norm(i);
             dv += stage->slope * i + x * di;
+            reflected += x * i;
             v += x * i;
         } else {
             power += x.real() * std::norm(v);
             di += stage->slope * v + x * dv;
+            reflected -= x * v;
             i += x * v;
         }
     }
@@ -105,31 +165,127 @@ ResponsePoint PreparedLadder::respond(double frequencyMHz) const {
     ResponsePoint point;
     point.frequencyMHz = frequencyMHz;
     point.s21 = 2.0 * inverse;
-    point.s11 = (v - i) * inverse;
+    point.s11 = reflected * inverse;
     point.inputImpedance = resistance_ * v * reciprocal(i);
     // S21 = 2 / den, so -d arg(S21) / d omega = Im(den' / den).
     point.groupDelayNs = std::imag((dv + di) * inverse) * 1e9;
     // |v + i|^2 - |v - i|^2 = 4 Re(v conj(i)), so 1 - |S11|^2 = power |S21|^2.
     point.acceptedPower = power * std::norm(point.s21);
+    requireFinite(point, false);
     return point;
 }
 
-Complex PreparedLadder::transmissionDenominator(double frequencyMHz) const {
+// The same recursion through traps, kept apart so that a ladder without them (every Butterworth
+// ladder) runs the loop above, as fast as before traps came. A trap multiplies the state by its
+// factor (see LineState): the load voltage becomes `scale`, the power grows with |factor|^2, and
+// arg(scale) adds its own slope to the phase of S21.
+ResponsePoint PreparedLadder::respondWithTraps(double frequencyMHz) const {
+    requireFrequency(frequencyMHz);
     const double w = radiansPerSecond(frequencyMHz);
     Complex v(1.0, 0.0);
     Complex i(1.0, 0.0);
-    for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
-        if (stage->series) {
-            v += w * stage->slope * i;
+    Complex dv(0.0, 0.0);
+    Complex di(0.0, 0.0);
+    double power = 1.0;
+    Complex scale(1.0, 0.0);
+    double scalePhaseSlope = 0.0;
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Stage& stage = stages_[k];
+        if (!stage.trap) {
+            const Complex x = w * stage.slope;
+            if (stage.series) {
+                power += x.real() * std::norm(i);
+                dv += stage.slope * i + x * di;
+                v += x * i;
+            } else {
+                power += x.real() * std::norm(v);
+                di += stage.slope * v + x * dv;
+                i += x * v;
+            }
+            continue;
+        }
+        const Complex product = trapProducts_[k];
+        const TrapTerms t = trapTerms(stage.slope, product, w);
+        const Complex factorSlope = (2.0 * w) * product;
+        const double gain = std::norm(t.factor);
+        const double absorbed = std::real(t.numerator * std::conj(t.factor));
+        if (stage.series) {
+            power = gain * power + absorbed * std::norm(i);
+            dv = factorSlope * v + t.factor * dv + stage.slope * i + t.numerator * di;
+            di = factorSlope * i + t.factor * di;
+            v = t.factor * v + t.numerator * i;
+            i = t.factor * i;
         } else {
-            i += w * stage->slope * v;
+            power = gain * power + absorbed * std::norm(v);
+            di = factorSlope * i + t.factor * di + stage.slope * v + t.numerator * dv;
+            dv = factorSlope * v + t.factor * dv;
+            i = t.factor * i + t.numerator * v;
+            v = t.factor * v;
+        }
+        scale *= t.factor;
+        // Im(factor' / factor). At a lossless trap's resonance the phase jumps by pi; on either
+        // side the factor is real and adds no slope.
+        if (gain != 0.0) {
+            scalePhaseSlope += std::imag(factorSlope * std::conj(t.factor)) / gain;
         }
     }
-    return v + i;
+    const Complex den = v + i;
+    const Complex inverse = reciprocal(den);
+    ResponsePoint point;
+    point.frequencyMHz = frequencyMHz;
+    point.s21 = 2.0 * scale * inverse;
+    point.s11 = (v - i) * inverse;
+    point.inputImpedance = resistance_ * v * reciprocal(i);
+    // S21 = 2 scale / den, so -d arg(S21) / d omega = Im(den' / den) - Im(scale' / scale).
+    point.groupDelayNs = (std::imag((dv + di) * inverse) - scalePhaseSlope) * 1e9;
+    // 1 - |S11|^2 = 4 power / |den|^2, power being for the load voltage `scale`.
+    point.acceptedPower = power * std::norm(2.0 * inverse);
+    requireFinite(point, true);
+    return point;
+}
+
+double PreparedLadder::powerTransfer(double frequencyMHz) const {
+    const double w = radiansPerSecond(frequencyMHz);
+    Complex v(1.0, 0.0);
+    Complex i(1.0, 0.0);
+    if (!hasTraps_) {
+        for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
+            if (stage->series) {
+                v += w * stage->slope * i;
+            } else {
+                i += w * stage->slope * v;
+            }
+        }
+        return 4.0 / std::norm(v + i);
+    }
+    Complex scale(1.0, 0.0);
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Stage& stage = stages_[k];
+        if (stage.trap) {
+            const TrapTerms t = trapTerms(stage.slope, trapProducts_[k], w);
+            if (stage.series) {
+                v = t.factor * v + t.numerator * i;
+                i = t.factor * i;
+            } else {
+                i = t.factor * i + t.numerator * v;
+                v = t.factor * v;
+            }
+            scale *= t.factor;
+        } else if (stage.series) {
+            v += w * stage.slope * i;
+        } else {
+            i += w * stage.slope * v;
+        }
+    }
+    return 4.0 * std::norm(scale) / std::norm(v + i);
 }
 
 LineState PreparedLadder::elementPhasors(double frequencyMHz,
                                          std::vector<ElementPhasors>& out) const {
+    if (hasTraps_) {
+        return elementPhasorsWithTraps(frequencyMHz, out);
+    }
+    // One element an arm: element k is stage k.
     const double w = radiansPerSecond(frequencyMHz);
     out.resize(stages_.size());
     LineState state;
@@ -146,15 +302,121 @@ LineState PreparedLadder::elementPhasors(double frequencyMHz,
     return state;
 }
 
+LineState PreparedLadder::elementPhasorsWithTraps(double frequencyMHz,
+                                                  std::vector<ElementPhasors>& out) const {
+    const double w = radiansPerSecond(frequencyMHz);
+    out.resize(elementCount_);
+    LineState state;
+    for (std::size_t k = stages_.size(); k-- > 0;) {
+        const Stage& stage = stages_[k];
+        const LadderArm& arm = arms_[k];
+        if (stage.trap) {
+            // Each part's phasors for the state after this trap: a parallel LC shares the arm's
+            // voltage, the inductor's current i and the capacitor's i omega^2 trapProduct; a
+            // series LC shares the arm's current, the capacitor's voltage v and the inductor's
+            // v omega^2 trapProduct.
+            const TrapTerms t = trapTerms(stage.slope, trapProducts_[k], w);
+            if (stage.series) {
+                const Complex voltage = t.numerator * state.i;
+                out[arm.primary] = {voltage, state.i};
+                out[*arm.trap] = {voltage, t.resonance * state.i};
+                state.v = t.factor * state.v + voltage;
+                state.i = t.factor * state.i;
+            } else {
+                const Complex current = t.numerator * state.v;
+                out[arm.primary] = {state.v, current};
+                out[*arm.trap] = {t.resonance * state.v, current};
+                state.i = t.factor * state.i + current;
+                state.v = t.factor * state.v;
+            }
+            continue;
+        }
+        const Complex x = w * stage.slope;
+        if (stage.series) {
+            out[arm.primary] = {x * state.i, state.i};
+            state.v += x * state.i;
+        } else {
+            out[arm.primary] = {state.v, x * state.v};
+            state.i += x * state.v;
+        }
+    }
+    // Each arm's phasors carry the factors of the traps from it to the load; the state at the
+    // source carries those of every trap. The traps between the source and the arm make up the
+    // difference.
+    Complex between(1.0, 0.0);
+    for (std::size_t k = 0; k < stages_.size(); ++k) {
+        for (const std::optional<std::size_t> element :
+             {std::optional<std::size_t>(arms_[k].primary), arms_[k].trap}) {
+            if (element) {
+                out[*element].voltage *= between;
+                out[*element].currentTimesR *= between;
+            }
+        }
+        if (stages_[k].trap) {
+            between *= trapTerms(stages_[k].slope, trapProducts_[k], w).factor;
+        }
+    }
+    return state;
+}
+
 } // namespace detail
 
 namespace {
 
 constexpr double kHalfPower = 0.5;
 
-double powerTransfer(const detail::PreparedLadder& prepared, double frequencyMHz) {
-    return 4.0 / std::norm(prepared.transmissionDenominator(frequencyMHz));
-}
+// Where the half-power search looks, ascending: 0 (a through line), a grid of 64 steps a decade
+// from a thousandth of the cutoff to a million times it, and the traps' resonances (a lossless
+// ladder passes nothing there, so a dip before a zero that falls between two grid points is not
+// stepped over). Made as the search asks for them: it mostly stops near the cutoff.
+class HalfPowerProbes {
+  public:
+    explicit HalfPowerProbes(const LadderDesign& ladder)
+        : cutoffMHz_(ladder.cutoffMHz), resonances_(trapResonancesMHz(ladder)) {
+        std::sort(resonances_.begin(), resonances_.end());
+    }
+
+    // The n-th probe; nullopt past the last.
+    std::optional<double> at(std::size_t n) {
+        while (probes_.size() <= n && (k_ < kGridPoints || j_ < resonances_.size())) {
+            const double grid =
+                k_ < kGridPoints ? gridPoint(k_) : std::numeric_limits<double>::infinity();
+            if (j_ < resonances_.size() && resonances_[j_] < grid) {
+                probes_.push_back(resonances_[j_++]);
+            } else {
+                probes_.push_back(grid);
+                ++k_;
+            }
+        }
+        return n < probes_.size() ? std::optional(probes_[n]) : std::nullopt;
+    }
+
+    // The index of the first probe at or above a frequency within the grid.
+    std::size_t firstFrom(double frequencyMHz) {
+        std::size_t n = 0;
+        while (*at(n) < frequencyMHz) {
+            ++n;
+        }
+        return n;
+    }
+
+  private:
+    static constexpr int kStepsPerDecade = 64;
+    static constexpr int kDecadesBelow = 3;
+    static constexpr int kDecadesAbove = 6;
+    static constexpr int kGridPoints = (kDecadesBelow + kDecadesAbove) * kStepsPerDecade + 1;
+
+    double gridPoint(int k) const {
+        return cutoffMHz_ *
+               std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
+    }
+
+    double cutoffMHz_;
+    std::vector<double> resonances_;
+    std::vector<double> probes_{0.0};
+    int k_ = 0;
+    std::size_t j_ = 0;
+};
 
 } // namespace
 
@@ -167,13 +429,17 @@ double ResponsePoint::s21Degrees() const {
     return degrees == -180.0 ? 180.0 : degrees;
 }
 
-double ResponsePoint::s11Db() const {
-    constexpr double kResolution = 1e-16;
-    return 20.0 * std::log10(std::max(std::abs(s11), kResolution));
+std::optional<double> ResponsePoint::s11Db() const {
+    const double magnitude = std::abs(s11);
+    if (magnitude == 0) {
+        return std::nullopt;
+    }
+    return 20.0 * std::log10(magnitude);
 }
 
-double ResponsePoint::returnLossDb() const {
-    return -s11Db();
+std::optional<double> ResponsePoint::returnLossDb() const {
+    const std::optional<double> db = s11Db();
+    return db ? std::optional(-*db) : std::nullopt;
 }
 
 double ResponsePoint::vswr() const {
@@ -239,42 +505,54 @@ std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
     return points;
 }
 
-double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
+std::optional<double> halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses) {
     const detail::PreparedLadder prepared(ladder, losses);
     if (!(std::isfinite(ladder.cutoffMHz) && ladder.cutoffMHz > 0)) {
         throw std::invalid_argument("the ladder has no cutoff frequency to search around");
     }
-    // Upwards on a grid of 64 steps a decade from a thousandth of the cutoff: at 0 the ladder is
-    // a through line, so the first grid point below half power brackets the lowest crossing.
-    constexpr int kStepsPerDecade = 64;
-    constexpr int kDecadesBelow = 3;
-    constexpr int kDecadesAbove = 6;
-    double below = 0;
-    double above = 0;
-    for (int k = 0; k <= (kDecadesBelow + kDecadesAbove) * kStepsPerDecade; ++k) {
-        const double f = ladder.cutoffMHz *
-                         std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
-        if (powerTransfer(prepared, f) < kHalfPower) {
-            above = f;
-            break;
+    HalfPowerProbes probes(ladder);
+    const auto passes = [&prepared](double f) { return prepared.powerTransfer(f) >= kHalfPower; };
+    // A Butterworth ladder falls steadily from 0; a rippled one is looked at from its passband
+    // edge upwards, so that neither a ripple that losses push below half power nor the rise
+    // between zeros counts.
+    std::size_t next =
+        ladder.family == Family::Butterworth ? 0 : probes.firstFrom(ladder.cutoffMHz);
+    // The bracket: probe next - 1 passes, probe next does not.
+    if (passes(*probes.at(next))) {
+        do {
+            ++next;
+        } while (probes.at(next) && passes(*probes.at(next)));
+        if (!probes.at(next)) {
+            return std::nullopt;
         }
-        below = f;
+    } else {
+        // Already below half power at the edge: the crossing that ends the passband lies below.
+        while (!passes(*probes.at(next - 1))) {
+            --next;
+        }
     }
-    if (above == 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    // Bisection to far below the promised 1e-6: the cost is a few dozen recursions.
-    while (above - below > 1e-13 * above) {
+    double below = *probes.at(next - 1);
+    double above = *probes.at(next);
+    // Bisection to far below the promised 1e-6: a grid step (3.7 %) takes about 40 halvings, a
+    // bracket from 0 about 45. The bound ends the search where the bracket cannot shrink to
+    // that (a crossing so far below the grid that it lies among the subnormal doubles), and
+    // then there is no answer rather than an endless loop.
+    constexpr int kMostHalvings = 128;
+    for (int halving = 0; halving < kMostHalvings; ++halving) {
+        if (above - below <= 1e-13 * above) {
+            return 0.5 * (below + above);
+        }
         const double middle = 0.5 * (below + above);
-        (powerTransfer(prepared, middle) < kHalfPower ? above : below) = middle;
+        (passes(middle) ? below : above) = middle;
     }
-    return 0.5 * (below + above);
+    return std::nullopt;
 }
 
 std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
                                                      double operatingMHz, const Losses& losses,
                                                      int highest) {
-    detail::requireFrequency(operatingMHz);
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
+    requireInRange(Input::HighestHarmonic, highest, "the highest harmonic");
     const detail::PreparedLadder prepared(ladder, losses);
     std::vector<HarmonicAttenuation> harmonics;
     for (int multiple = 2; multiple <= highest; ++multiple) {
@@ -285,7 +563,7 @@ std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
 }
 
 PassbandMatch passbandMatch(const LadderDesign& ladder, double operatingMHz, const Losses& losses) {
-    detail::requireFrequency(operatingMHz);
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
     const detail::PreparedLadder prepared(ladder, losses);
     const auto reflection = [&prepared](double f) { return std::norm(prepared.respond(f).s11); };
 

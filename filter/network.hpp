@@ -4,12 +4,14 @@
 #include "filter/ladder_design.hpp"
 
 #include <complex>
+#include <optional>
 #include <vector>
 
 namespace filter {
 
 // Constant-Q losses: each inductor gets a series resistance omega L / Q, each capacitor a series
-// resistance 1 / (omega C Q), at every frequency. A Q of 0 means lossless.
+// resistance 1 / (omega C Q), at every frequency. A Q of 0 means lossless; any other Q must lie in
+// the range of Input::Quality (input_ranges.hpp).
 struct Losses {
     double inductorQ = 0;
     double capacitorQ = 0;
@@ -29,21 +31,31 @@ struct ResponsePoint {
     // deep in the stopband where |S11| rounds to 1.
     double acceptedPower;
 
+    // The figures below are finite for every point respond() returns: it refuses to return one
+    // whose figures a double cannot hold.
     double s21Db() const;      // 20 log10 |S21|
     double s21Degrees() const; // arg S21 in (-180, 180]
-    // 20 log10 |S11|, but no lower than -320 dB: the recursion resolves |S11| to about 1e-16 (its
-    // rounding), so a smaller or an exactly vanishing reflection reads as that resolution.
-    double s11Db() const;
-    double returnLossDb() const; // -s11Db(), >= 0
+    // 20 log10 |S11|. S11 is carried through the recursion as v - i rather than formed as a
+    // difference at the end, so a small reflection keeps its own digits down to about 1e-16 of
+    // the elements' reactances. A reflection that vanishes exactly has no decibels and gives
+    // nothing: the through line at 0 Hz, and now and then a ladder so far below its cutoff
+    // that its reflection cancels to zero in the rounding.
+    std::optional<double> s11Db() const;
+    std::optional<double> returnLossDb() const; // -s11Db(), >= 0
     // (1 + |S11|) / (1 - |S11|), formed as (1 + |S11|)^2 / acceptedPower so that it stays finite
     // and exact where |S11| rounds to 1.
     double vswr() const;
 };
 
-// The response at one frequency (MHz, >= 0; at 0 the ladder is a through line). Throws
-// std::invalid_argument for a negative or non-finite frequency, a Q below 0, or a ladder that is no
-// low-pass ladder (a capacitor in series, an inductor in shunt, a value not positive and finite,
-// a resistance not positive and finite). The same holds for every function below.
+// The response at one frequency in MHz, within the range of Input::ResponseMHz (at 0 the ladder is
+// a through line). Throws std::invalid_argument for a frequency outside that range, a Q neither 0
+// nor within Input::Quality, or a ladder that is no low-pass ladder (elements that break the rule
+// of ladderArms, such as a capacitor alone in series or an inductor alone in shunt; a value not
+// positive and finite; a resistance not positive and finite); the same holds for every function
+// below. Throws std::range_error where the ladder's values are so extreme that a figure would not
+// be a finite double (never for a design within the ranges of input_ranges.hpp). At a lossless
+// trap's resonance S21 is exactly 0 and the group delay is that of the rest of the ladder (the
+// phase jumps by 180 degrees there).
 ResponsePoint respond(const LadderDesign& ladder, double frequencyMHz, const Losses& losses = {});
 
 // `points` frequencies from `fromMHz` to `toMHz`, both included, evenly spaced on a logarithmic
@@ -57,12 +69,20 @@ std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
                                  const std::vector<double>& frequenciesMHz,
                                  const Losses& losses = {});
 
-// The lowest frequency at which |S21|^2 falls to one half (-3.0103 dB), to 1e-6 relative (in
-// fact to about 1e-13). Searched from a thousandth of the ladder's cutoffMHz upwards; infinity if
-// it does not fall within a million times that cutoff.
-double halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
+// The frequency at which |S21|^2 falls through one half (-3.0103 dB) at the top of the passband,
+// to 1e-6 relative (in fact to about 1e-13). For a Butterworth ladder the lowest such frequency,
+// searched upwards from 0. For a Chebyshev or elliptic ladder the first crossing above its
+// passband edge (cutoffMHz), so that neither a passband ripple that losses push below half power
+// nor the rise of the response between transmission zeros counts; when the response at the edge
+// is already below half power (heavy losses, or an as-built ladder whose edge moved down) the
+// highest crossing below the edge. The search steps through a grid of 64 points a decade from a
+// thousandth of the cutoff and every trap's resonance before it bisects a bounded number of times.
+// Nothing when |S21|^2 does not fall within a million times the cutoff, or when the bisections
+// cannot pin it down (a crossing far below the grid).
+std::optional<double> halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
 
-// Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency.
+// Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency; the operating
+// frequency within Input::OperatingMHz, highest within Input::HighestHarmonic.
 struct HarmonicAttenuation {
     int multiple;
     double frequencyMHz;
@@ -72,10 +92,12 @@ std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
                                                      double operatingMHz, const Losses& losses = {},
                                                      int highest = 5);
 
-// The worst match from 0 to an operating frequency, both included: 1,024 even steps, then every
-// interior peak of |S11| refined by golden-section search. Of equal worsts, the lowest frequency.
+// The worst match from 0 to an operating frequency (within Input::OperatingMHz), both included:
+// 1,024 even steps, then every interior peak of |S11| refined by golden-section search. Of equal
+// worsts, the lowest frequency. The return loss is missing only where no reflection is left at
+// all.
 struct PassbandMatch {
-    double worstReturnLossDb;
+    std::optional<double> worstReturnLossDb;
     double worstVswr;
     double atMHz; // where the worst occurs
 };

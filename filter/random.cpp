@@ -52,6 +52,16 @@ double normalised(double x, int& extraExponent) {
     return x;
 }
 
+// Rejection sampling redraws until a draw fits. A fit is likelier than one in two each time, so
+// a thousand misfits running means a broken source rather than bad luck (2^-1000): the bound
+// turns that into an error instead of an endless loop.
+void requireAnotherDraw(int& draws) {
+    constexpr int kMostDraws = 1000;
+    if (++draws > kMostDraws) {
+        throw std::runtime_error("the random source gave no usable draw in 1000 tries");
+    }
+}
+
 } // namespace
 
 std::uint64_t splitMix64(std::uint64_t& state) {
@@ -138,7 +148,9 @@ double RandomStream::normal() {
     double v1 = 0.0;
     double v2 = 0.0;
     double s = 0.0;
+    int draws = 0;
     do {
+        requireAnotherDraw(draws);
         v1 = 2.0 * uniform() - 1.0;
         v2 = 2.0 * uniform() - 1.0;
         s = v1 * v1 + v2 * v2;
@@ -161,7 +173,9 @@ double perturbedValue(double nominal, double tolerance, Spread spread, RandomStr
         deviation = 2.0 * random.uniform() - 1.0;
     } else {
         double z = 0.0;
+        int draws = 0;
         do {
+            requireAnotherDraw(draws);
             z = random.normal();
         } while (std::fabs(z) > 3.0);
         deviation = z / 3.0; // |z| ≤ 3 gives |z/3| ≤ 1 exactly: the rounding is monotonic

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/ratings.hpp"
 
+#include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ class StressMeter {
   private:
     double loadVoltsAt(double frequencyMHz) {
         const detail::LineState source = prepared_.elementPhasors(frequencyMHz, phasors_);
-        // The phasors are for a load voltage of 1; the source drives v + i through its EMF and
-        // its resistance.
+        // The phasors and the state share one load voltage (1 without traps); the source drives
+        // v + i through its EMF and its resistance.
         return emf_ / std::abs(source.v + source.i);
     }
 
@@ -56,14 +57,25 @@ class StressMeter {
     std::vector<detail::ElementPhasors> phasors_;
 };
 
+bool isFinite(const ElementStress& stress) {
+    return std::isfinite(stress.vRms) && std::isfinite(stress.vPeak) && std::isfinite(stress.iRms);
+}
+
+// Within the ranges of input_ranges.hpp every rating is a finite number; a ladder made by hand
+// with extreme values may overflow, and then no rating is given.
+void requireFinite(const PartRating& rating) {
+    if (!(isFinite(rating.worst) && isFinite(rating.atOperating))) {
+        throw std::range_error(rating.name + ": the ratings of this ladder lie beyond the range "
+                                             "of a double");
+    }
+}
+
 } // namespace
 
 std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, double operatingMHz,
                                   const Losses& losses) {
-    detail::requireFrequency(operatingMHz);
-    if (!std::isfinite(powerW) || powerW < 0) {
-        throw std::invalid_argument("the power must be a finite number >= 0 W");
-    }
+    requireInRange(Input::OperatingMHz, operatingMHz, "the operating frequency");
+    requireInRange(Input::PowerW, powerW, "the power");
     StressMeter meter(ladder, losses, powerW);
 
     // Evenly spaced samples from 0 to the operating frequency, then every interior peak of each
@@ -98,6 +110,7 @@ std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, dou
         ratings.push_back({ladder.elements[e].name,
                            {vRms, std::numbers::sqrt2 * vRms, iRms},
                            samples[kIntervals][e]});
+        requireFinite(ratings.back());
     }
     return ratings;
 }

@@ -27,7 +27,9 @@ constexpr double kLargestDamping = 1e9;
 constexpr double kDerivativeStep = 1e-6;
 constexpr double kSmallestGain = 1e-12;
 
-// The two figures compared at each frequency: the power passed, and the reflection's magnitude.
+// The two figures compared at each frequency: the power passed, and the reflection's magnitude;
+// then each trap's resonance on a log scale, weighted so that a relative shift counts as a
+// difference of its size at every frequency.
 std::vector<double> figures(const LadderDesign& ladder) {
     const PreparedLadder prepared(ladder, Losses{});
     std::vector<double> out;
@@ -39,6 +41,12 @@ std::vector<double> figures(const LadderDesign& ladder) {
         const ResponsePoint point = prepared.respond(f);
         out.push_back(std::norm(point.s21));
         out.push_back(std::abs(point.s11));
+    }
+    if (prepared.hasTraps()) {
+        const double notchWeightRoot = std::sqrt(static_cast<double>(kFrequencies));
+        for (const double resonance : trapResonancesMHz(ladder)) {
+            out.push_back(notchWeightRoot * std::log(resonance));
+        }
     }
     return out;
 }

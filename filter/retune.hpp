@@ -15,7 +15,10 @@ namespace filter::detail {
 // |S21|^2 (the power passed, which fixes the cutoff) plus the squared difference of |S11| (the
 // reflection's magnitude, which fixes the match at the top of the band). Below half the cutoff a
 // lossless ladder passes nearly everything and reflects little, so those frequencies would add
-// little but cost.
+// little but cost. A ladder with traps adds, for each trap, 40 times the squared logarithm of
+// the ratio of its resonance to the design's: where the notches sit is what an elliptic ladder
+// is built for, and |S21|^2 near a zero is too small to hold it; a notch 1 % off counts as much as
+// a difference of 0.01 in |S11| at every one of the 40 frequencies.
 double retuneMeasure(const LadderDesign& design, const LadderDesign& built);
 
 // Moves the values of the elements at `tunable` (inductors) of `built` so that retuneMeasure comes

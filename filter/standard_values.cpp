@@ -210,9 +210,11 @@ ParallelPair nearestParallelPair(double value, ESeries series) {
         }
     };
     // The larger part lies between a third of the value and its upper neighbour; from the top
-    // down, so of equally near pairs the one with the larger first part is kept.
+    // down, so of equally near pairs the one with the larger first part is kept. That span holds
+    // at most a decade and a half of the series, so the bound on the steps is never reached.
+    const int mostCandidates = 2 * static_cast<int>(seriesValues(series).size()) + 2;
     double first = neighboursOf(value, series).upper;
-    while (first >= value / 3) {
+    for (int candidate = 0; candidate < mostCandidates && first >= value / 3; ++candidate) {
         const double smallest = neighboursOf(first * kSmallestShare, series).upper;
         const double remainder = value - first;
         if (remainder <= smallest) {

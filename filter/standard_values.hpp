@@ -49,11 +49,17 @@ ParallelPair nearestParallelPair(double value, ESeries series);
 // parallelPairs needs a capacitor series; a capacitor becomes a pair only where the pair comes
 // nearer its value than the nearest single part.
 //
+// Every capacitor and every inductor of the ladder is a part, a trap's as much as any other: a
+// trap capacitor takes a standard value (or a pair) as the others do, a trap inductor is wound
+// or taken from the series with the others.
+//
 // retuneInductors acts when capacitors are snapped and inductors are wound (no inductor series):
-// the wound inductors are moved, each within half to twice its design value, to minimise over 40
-// frequencies log-spaced from half the cutoff to twice it the squared differences to the design
-// of |S21|^2 and of |S11|. The search is Levenberg-Marquardt on the logarithms of the values,
-// from the design's values, with fixed damping rules and at most 100 steps: deterministic.
+// every wound inductor, a trap's too, is moved, each within half to twice its design value, to
+// minimise over 40 frequencies log-spaced from half the cutoff to twice it the squared
+// differences to the design of |S21|^2 and of |S11|, and for a ladder with traps the shifts of
+// their resonances (the notches) from the design's (detail::retuneMeasure has the weights). The
+// search is Levenberg-Marquardt on the logarithms of the values, from the design's values, with
+// fixed damping rules and at most 100 steps: deterministic.
 struct BuildOptions {
     std::optional<ESeries> capacitorSeries; // unset: capacitors as computed
     std::optional<ESeries> inductorSeries;  // unset: inductors wound to value

@@ -4,6 +4,8 @@
 #include "formats/number_output.hpp"
 #include "formats/report_fields.hpp"
 
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -12,8 +14,13 @@
 namespace formats {
 namespace {
 
+// A number's cell: empty for one that is not finite, as for a figure that is missing.
+std::string numberCell(double value) {
+    return std::isfinite(value) ? shortestNumber(value) : std::string();
+}
+
 // The cells of a value: none when it is absent from a section, empty ones where a table row must
-// keep its columns.
+// keep its columns or a figure is missing.
 void appendCells(std::vector<std::string>& cells, const ReportValue& value, bool pair) {
     std::visit(
         [&cells, pair](const auto& v) {
@@ -21,7 +28,7 @@ void appendCells(std::vector<std::string>& cells, const ReportValue& value, bool
             if constexpr (std::is_same_v<T, Absent> || std::is_same_v<T, Missing>) {
                 cells.insert(cells.end(), pair ? 2 : 1, std::string());
             } else if constexpr (std::is_same_v<T, double>) {
-                cells.push_back(shortestNumber(v));
+                cells.push_back(numberCell(v));
             } else if constexpr (std::is_same_v<T, int>) {
                 cells.push_back(std::to_string(v));
             } else if constexpr (std::is_same_v<T, bool>) {
@@ -29,8 +36,8 @@ void appendCells(std::vector<std::string>& cells, const ReportValue& value, bool
             } else if constexpr (std::is_same_v<T, std::string_view>) {
                 cells.emplace_back(v);
             } else {
-                cells.push_back(shortestNumber(v.first));
-                cells.push_back(shortestNumber(v.second));
+                cells.push_back(numberCell(v.first));
+                cells.push_back(numberCell(v.second));
             }
         },
         value);
@@ -44,8 +51,7 @@ std::string csvLine(const std::vector<std::string>& cells) {
     return line + "\n";
 }
 
-template <typename Row>
-std::string csvTable(std::span<const ReportColumn<Row>> columns, const std::vector<Row>& rows) {
+template <typename Row> std::string csvTable(Columns<Row> columns, const std::vector<Row>& rows) {
     std::vector<std::string> header;
     for (const ReportColumn<Row>& column : columns) {
         header.emplace_back(column.csvName);
@@ -87,7 +93,10 @@ std::string responseSection(const std::vector<filter::ResponsePoint>& response) 
     std::string text = csvLine(header);
     for (const filter::ResponsePoint& point : response) {
         for (const ResponseColumn& column : responseColumns()) {
-            appendShortestNumber(text, column.value(point));
+            const std::optional<double> figure = column.value(point);
+            if (figure && std::isfinite(*figure)) {
+                appendShortestNumber(text, *figure);
+            }
             text += ',';
         }
         text.back() = '\n';
@@ -99,8 +108,7 @@ std::string responseSection(const std::vector<filter::ResponsePoint>& response) 
 
 std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     std::string text = "# design\n" + designSection({analysis, request});
-    text += "\n# elements\n" +
-            csvTable(elementColumns(analysis.built.has_value()), elementRows(analysis));
+    text += "\n# elements\n" + csvTable(elementColumns(analysis), elementRows(analysis));
     text += "\n# response\n" + responseSection(analysis.response);
     if (request.operatingMHz) {
         text += "\n# harmonics\n" + csvTable(harmonicColumns(), analysis.harmonics);

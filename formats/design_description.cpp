@@ -9,8 +9,9 @@ namespace formats {
 std::string designDescription(const filter::Analysis& analysis,
                               const filter::AnalysisRequest& request) {
     const filter::LadderDesign& design = analysis.design;
-    std::string text = "Butterworth low-pass ladder, order " + std::to_string(design.order) + ", " +
-                       std::string(formName(design.form)) + " form, cutoff " +
+    std::string text = std::string(familyTitle(design.family)) + " low-pass ladder, order " +
+                       std::to_string(design.order) + ", " + std::string(formName(design.form)) +
+                       " form, " + std::string(cutoffName(design.family)) + " " +
                        shortestNumber(design.cutoffMHz) + " MHz, " +
                        shortestNumber(design.resistance) + " ohm, " +
                        std::string(arithmeticName(design.arithmetic)) + " arithmetic";

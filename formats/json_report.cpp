@@ -5,6 +5,7 @@
 #include "formats/report_fields.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -79,8 +80,7 @@ std::string jsonObject(const Members& members) {
 
 // The members of one row: absent values leave their key out, and a run of columns of one group
 // becomes one nested object under the group's name.
-template <typename Row>
-Members members(std::span<const ReportColumn<Row>> columns, const Row& row) {
+template <typename Row> Members members(Columns<Row> columns, const Row& row) {
     Members result;
     std::string_view openGroup;
     Members group;
@@ -116,8 +116,7 @@ std::string jsonArray(const std::vector<std::string>& items, std::string_view in
     return text + std::string(indent) + "]";
 }
 
-template <typename Row>
-std::string jsonRows(std::span<const ReportColumn<Row>> columns, const std::vector<Row>& rows) {
+template <typename Row> std::string jsonRows(Columns<Row> columns, const std::vector<Row>& rows) {
     std::vector<std::string> items;
     items.reserve(rows.size());
     for (const Row& row : rows) {
@@ -139,9 +138,9 @@ std::string jsonResponse(const std::vector<filter::ResponsePoint>& response) {
             first = false;
             text += column.name;
             text += "\": ";
-            const double figure = column.value(point);
-            if (std::isfinite(figure)) {
-                appendShortestNumber(text, figure);
+            const std::optional<double> figure = column.value(point);
+            if (figure && std::isfinite(*figure)) {
+                appendShortestNumber(text, *figure);
             } else {
                 text += "null";
             }
@@ -156,8 +155,7 @@ std::string jsonResponse(const std::vector<filter::ResponsePoint>& response) {
 
 std::string jsonReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     Members top = members(designFields(), ReportSubject{analysis, request});
-    top.emplace_back("elements",
-                     jsonRows(elementColumns(analysis.built.has_value()), elementRows(analysis)));
+    top.emplace_back("elements", jsonRows(elementColumns(analysis), elementRows(analysis)));
     top.emplace_back("response", jsonResponse(analysis.response));
     if (request.operatingMHz) {
         top.emplace_back("harmonics", jsonRows(harmonicColumns(), analysis.harmonics));

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace formats {
@@ -49,6 +50,15 @@ Digits roundToSignificant(double value, int significant) {
     return result;
 }
 
+// Fixed notation for a decimal exponent (of the first significant digit) from -4 to 8: from
+// 0.0001 to below a thousand million, at most 9 digits before the point or 4 zeros after it.
+constexpr int kSmallestFixedExponent = -4;
+constexpr int kLargestFixedExponent = 8;
+
+bool fitsFixed(int exponent) {
+    return exponent >= kSmallestFixedExponent && exponent <= kLargestFixedExponent;
+}
+
 // The digits with the decimal point after `point` of them, zeros added where the point lies
 // outside.
 std::string placePoint(const Digits& number, int point) {
@@ -69,18 +79,35 @@ std::string placePoint(const Digits& number, int point) {
     return text;
 }
 
-// "14.200" to "14.2", "47.0" to "47"; a text without a point keeps its zeros.
-std::string withoutTrailingZeros(std::string text) {
-    if (text.find('.') == std::string::npos) {
-        return text;
-    }
-    while (text.back() == '0') {
-        text.pop_back();
-    }
-    if (text.back() == '.') {
-        text.pop_back();
-    }
+// d.ddd followed by "e" and the exponent, which has neither a "+" nor leading zeros: "1.230e9",
+// "6.93e-7".
+std::string withExponent(const Digits& number, int exponent) {
+    std::string text = placePoint(number, 1);
+    text += 'e';
+    text += std::to_string(exponent);
     return text;
+}
+
+// The number in fixed notation where it fits, else with an exponent.
+std::string placed(const Digits& number) {
+    const int exponent = number.point - 1;
+    return fitsFixed(exponent) ? placePoint(number, number.point) : withExponent(number, exponent);
+}
+
+// "14.200" to "14.2", "47.0" to "47", "1.500e9" to "1.5e9"; a whole number keeps its zeros.
+std::string withoutTrailingZeros(std::string text) {
+    const std::size_t exponent = text.find('e');
+    std::string tail = exponent == std::string::npos ? "" : text.substr(exponent);
+    text.erase(std::min(exponent, text.size()));
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text + tail;
 }
 
 struct Prefix {
@@ -120,6 +147,24 @@ std::string shortestNumber(double value) {
     return std::string(buffer.data(), end);
 }
 
+std::string shortestForPeople(double value) {
+    std::string text = shortestNumber(value);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    std::size_t digits = e + 1;
+    if (text[digits] == '+') {
+        text.erase(digits, 1);
+    } else if (text[digits] == '-') {
+        ++digits;
+    }
+    while (digits + 1 < text.size() && text[digits] == '0') {
+        text.erase(digits, 1);
+    }
+    return text;
+}
+
 void appendShortestNumber(std::string& text, double value) {
     if (!std::isfinite(value)) {
         text += notFinite(value);
@@ -145,8 +190,7 @@ std::string significantNumber(double value, int significant) {
     if (!std::isfinite(value)) {
         return notFinite(value);
     }
-    const Digits number = roundToSignificant(value, std::clamp(significant, 1, 17));
-    return placePoint(number, number.point);
+    return placed(roundToSignificant(value, std::clamp(significant, 1, 17)));
 }
 
 std::string compactNumber(double value, int significant) {
@@ -162,14 +206,27 @@ std::string withPrefix(double value, std::string_view unit, int significant, boo
     }
     const Digits number = roundToSignificant(value, std::clamp(significant, 1, 17));
     const Prefix& prefix = prefixFor(number.point - 1);
-    std::string text = placePoint(number, number.point - prefix.exponent);
+    // Beyond the list of prefixes a mantissa that would need an exponent gets it, with the bare
+    // unit.
+    const bool beyondPrefixes = !fitsFixed(number.point - 1 - prefix.exponent);
+    std::string text = beyondPrefixes ? withExponent(number, number.point - 1)
+                                      : placePoint(number, number.point - prefix.exponent);
     if (compact) {
         text = withoutTrailingZeros(std::move(text));
     }
     text += ' ';
-    text += prefix.symbol;
+    text += beyondPrefixes ? std::string_view() : prefix.symbol;
     text += unit;
     return text;
+}
+
+std::string vswrNumber(double value) {
+    constexpr double kLargestFixed = 1e4;
+    if (!std::isfinite(value) || std::fabs(value) < kLargestFixed) {
+        return fixedNumber(value, 3);
+    }
+    const Digits number = roundToSignificant(value, 4);
+    return withExponent(number, number.point - 1);
 }
 
 } // namespace formats

@@ -6,10 +6,13 @@
 
 #include "filter/analysis.hpp"
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace formats {
 
@@ -21,6 +24,10 @@ struct Missing {};
 using NumberPair = std::pair<double, double>;
 using ReportValue = std::variant<Absent, Missing, double, int, bool, std::string_view, NumberPair>;
 
+// A figure the engine could not give (std::nullopt), or one that is not finite, is Missing: no
+// report writes nan, inf or a stand-in number for it.
+ReportValue figure(std::optional<double> value);
+
 // A column of a report, or a row of its design section, for rows of type Row. `group` names the
 // JSON object the value is nested in (empty: none); `csvName` is its CSV name, flat, and a pair
 // takes two CSV columns, `csvName` and `csvSecondName`.
@@ -31,6 +38,10 @@ template <typename Row> struct ReportColumn {
     std::string_view csvSecondName;
     ReportValue (*value)(const Row&);
 };
+
+// Columns as the writers take them, whether a table of them or a selection; not deduced, so that
+// the row type comes from the rows.
+template <typename Row> using Columns = std::type_identity_t<std::span<const ReportColumn<Row>>>;
 
 // What the design section is read from.
 struct ReportSubject {
@@ -44,18 +55,19 @@ struct ElementRow {
     const filter::BuiltPart* built; // null when nothing was built
 };
 
-// The design section: the design, its build and losses, the half-power frequency, the operating
-// conditions and the passband match, in the order both reports write them.
+// The design section: the family (absent for a Butterworth design), the design, its build and
+// losses, the half-power frequency, the operating conditions and the passband match, in the order
+// both reports write them.
 std::span<const ReportColumn<ReportSubject>> designFields();
 
-// The element columns; the first ones always, the rest (the parts as built) only when the
-// analysis built the ladder.
-std::span<const ReportColumn<ElementRow>> elementColumns(bool built);
+// The element columns of an analysis: name, arm (only for a Chebyshev or elliptic design), kind,
+// placement and value always, the parts as built only when the analysis built the ladder.
+std::vector<ReportColumn<ElementRow>> elementColumns(const filter::Analysis& analysis);
 
-// The response point by point.
+// The response point by point; a figure that cannot be given is nothing.
 struct ResponseColumn {
     std::string_view name;
-    double (*value)(const filter::ResponsePoint&);
+    std::optional<double> (*value)(const filter::ResponsePoint&);
 };
 std::span<const ResponseColumn> responseColumns();
 

@@ -196,34 +196,54 @@ std::string lossExpression(const LadderElement& element, double q, double lowest
     return "r={1/(" + omega + "*" + value + "*" + spiceNumber(q) + ")}";
 }
 
-// Series elements run from node to node, the last one into `out`; shunt elements go from the
-// current node to ground.
+// One part between two nodes, with its loss resistor behind an inner node when it is lossy.
+std::string partLines(const LadderElement& element, const std::string& from, const std::string& to,
+                      const Losses& losses, double lowestHz) {
+    const double q = qOf(losses, element.kind);
+    if (q > 0) {
+        const std::string inner = element.name + "_loss";
+        return element.name + " " + from + " " + inner + " " + spiceNumber(element.value) + "\n" +
+               "RLOSS_" + element.name + " " + inner + " " + to + " " +
+               lossExpression(element, q, lowestHz) + "\n";
+    }
+    return element.name + " " + from + " " + to + " " + spiceNumber(element.value) + "\n";
+}
+
+// Series arms run from node to node, the last one into `out`; shunt arms go from the current node
+// to ground. A trap in a series arm (a parallel LC) has both parts between the arm's two nodes; a
+// trap in a shunt arm (a series LC) runs from the line through the node t<arm> to ground, its
+// parts in the ladder's order.
 std::string ladderLines(const LadderDesign& ladder, const Losses& losses, double lowestHz) {
-    const auto seriesCount = std::count_if(
-        ladder.elements.begin(), ladder.elements.end(),
-        [](const LadderElement& element) { return element.placement == Placement::Series; });
+    const std::vector<filter::LadderArm> arms = filter::ladderArms(ladder);
+    const auto seriesCount =
+        std::count_if(arms.begin(), arms.end(), [](const filter::LadderArm& arm) {
+            return arm.placement == Placement::Series;
+        });
     std::string lines;
     std::string node = "in";
     int seriesSeen = 0;
-    for (const LadderElement& element : ladder.elements) {
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        const filter::LadderArm& arm = arms[a];
         std::string from = node;
         std::string to = "0";
-        if (element.placement == Placement::Series) {
+        if (arm.placement == Placement::Series) {
             ++seriesSeen;
             node = seriesSeen == seriesCount ? std::string("out")
                                              : std::string("n").append(std::to_string(seriesSeen));
             to = node;
         }
-        const double q = qOf(losses, element.kind);
-        if (q > 0) {
-            const std::string inner = element.name + "_loss";
-            lines +=
-                element.name + " " + from + " " + inner + " " + spiceNumber(element.value) + "\n";
-            lines += "RLOSS_" + element.name + " " + inner + " " + to + " " +
-                     lossExpression(element, q, lowestHz) + "\n";
-        } else {
-            lines += element.name + " " + from + " " + to + " " + spiceNumber(element.value) + "\n";
+        if (!arm.trap) {
+            lines += partLines(ladder.elements[arm.primary], from, to, losses, lowestHz);
+            continue;
         }
+        const LadderElement& first = ladder.elements[std::min(arm.primary, *arm.trap)];
+        const LadderElement& second = ladder.elements[std::max(arm.primary, *arm.trap)];
+        const std::string middle = arm.placement == Placement::Series
+                                       ? to
+                                       : std::string("t").append(std::to_string(a + 1));
+        lines += partLines(first, from, middle, losses, lowestHz);
+        lines += partLines(second, arm.placement == Placement::Series ? from : middle, to, losses,
+                           lowestHz);
     }
     return lines;
 }

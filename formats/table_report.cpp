@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -99,10 +98,11 @@ const calc::ResultSlot* windowSlot(const LadderDesign& design, const LadderEleme
     return nullptr;
 }
 
-// In window arithmetic, the box's text computed the window's way, so the two cannot drift apart.
+// In window arithmetic, the box's text computed the window's way, so the two cannot drift apart;
+// only Butterworth ladders have boxes.
 std::string valueText(const LadderDesign& design, const LadderElement& element) {
     std::string number;
-    if (design.arithmetic == Arithmetic::Window) {
+    if (design.arithmetic == Arithmetic::Window && design.family == filter::Family::Butterworth) {
         if (const calc::ResultSlot* slot = windowSlot(design, element)) {
             const calc::DesignInputs inputs{design.cutoffMHz, design.resistance};
             number = calc::formatWithPattern(
@@ -137,8 +137,9 @@ std::string builtText(const BuiltPart& part, ElementKind kind) {
 
 std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
     const LadderDesign& design = analysis.design;
-    std::string text = "Butterworth low-pass ladder: order " + std::to_string(design.order) + ", " +
-                       std::string(formName(design.form)) + " form, cutoff " +
+    std::string text = std::string(familyTitle(design.family)) + " low-pass ladder: order " +
+                       std::to_string(design.order) + ", " + std::string(formName(design.form)) +
+                       " form, " + std::string(cutoffName(design.family)) + " " +
                        compactNumber(design.cutoffMHz, 15) + " MHz, " +
                        compactNumber(design.resistance, 15) + " Ω\n";
     text += design.arithmetic == Arithmetic::Window
@@ -169,6 +170,21 @@ std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
     return text;
 }
 
+// Where a part sits: its arm's placement, and for a trap's part the partner it works with.
+std::string placeText(const LadderDesign& design, std::size_t index,
+                      const std::vector<filter::LadderArm>& arms) {
+    const LadderElement& element = design.elements[index];
+    std::string text(placementName(element.placement));
+    const filter::LadderArm& arm = arms[static_cast<std::size_t>(element.arm - 1)];
+    if (arm.trap) {
+        const std::size_t partner = index == arm.primary ? *arm.trap : arm.primary;
+        text += element.placement == filter::Placement::Series ? ", parallel with "
+                                                               : ", in series with ";
+        text += design.elements[partner].name;
+    }
+    return text;
+}
+
 std::string partsTable(const Analysis& analysis) {
     const LadderDesign& design = analysis.design;
     std::vector<Align> alignment{Align::Left, Align::Left, Align::Right};
@@ -179,9 +195,10 @@ std::string partsTable(const Analysis& analysis) {
     }
     TextTable table(alignment);
     table.add(header);
+    const std::vector<filter::LadderArm> arms = filter::ladderArms(design);
     for (std::size_t i = 0; i < design.elements.size(); ++i) {
         const LadderElement& element = design.elements[i];
-        std::vector<std::string> row{element.name, std::string(placementName(element.placement)),
+        std::vector<std::string> row{element.name, placeText(design, i, arms),
                                      valueText(design, element)};
         if (analysis.built && i < analysis.built->parts.size()) {
             row.push_back(builtText(analysis.built->parts[i], element.kind));
@@ -191,30 +208,42 @@ std::string partsTable(const Analysis& analysis) {
     return table.text();
 }
 
-std::string mhz(double value) {
-    return compactNumber(value, kFrequencyDigits) + " MHz";
+// What the table shows for a figure the engine could not give, as the window does.
+constexpr std::string_view kNoFigure = "—";
+
+// A figure's text, or the mark of a missing one (also for one that is not finite).
+template <typename Text> std::string figureText(std::optional<double> value, Text text) {
+    return value && std::isfinite(*value) ? text(*value) : std::string(kNoFigure);
 }
 
-std::string db(double value) {
-    return fixedNumber(value, kDbDecimals) + " dB";
+std::string mhz(std::optional<double> value) {
+    return figureText(value, [](double v) { return compactNumber(v, kFrequencyDigits) + " MHz"; });
 }
 
-// A VSWR: three decimals near a match, four significant digits with an exponent far from one.
+std::string db(std::optional<double> value) {
+    return figureText(value, [](double v) { return fixedNumber(v, kDbDecimals) + " dB"; });
+}
+
+std::string fixed(std::optional<double> value, int decimals) {
+    return figureText(value, [decimals](double v) { return fixedNumber(v, decimals); });
+}
+
 std::string ratio(double value) {
-    constexpr double kLargestFixed = 1e4;
-    if (!std::isfinite(value) || value < kLargestFixed) {
-        return fixedNumber(value, 3);
-    }
-    std::array<char, 32> buffer;
-    const auto end = numbers::writeNumber(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific, 3)
-                         .ptr;
-    return std::string(buffer.data(), end);
+    return figureText(value, [](double v) { return vswrNumber(v); });
 }
 
 std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
     std::string text = analysis.built ? "Response of the ladder as built:\n" : "Response:\n";
     text += "  -3 dB frequency  " + mhz(analysis.halfPowerMHz) + "\n";
+    std::vector<double> notches = filter::trapResonancesMHz(analysis.analysed());
+    std::sort(notches.begin(), notches.end());
+    if (!notches.empty()) {
+        std::string list;
+        for (const double notch : notches) {
+            list += (list.empty() ? "" : ", ") + mhz(notch);
+        }
+        text += "  Notches          " + list + " (the traps' resonances)\n";
+    }
     if (analysis.passband && request.operatingMHz) {
         text += "  Passband match   worst return loss " + db(analysis.passband->worstReturnLossDb) +
                 ", VSWR " + ratio(analysis.passband->worstVswr) + ", at " +
@@ -250,10 +279,9 @@ std::string responseTable(const Analysis& analysis) {
     TextTable table(std::vector<Align>(6, Align::Right));
     table.add({"MHz", "S21 dB", "S21 °", "S11 dB", "VSWR", "Delay ns"});
     for (const ResponsePoint& point : analysis.response) {
-        table.add({compactNumber(point.frequencyMHz, kFrequencyDigits),
-                   fixedNumber(point.s21Db(), 3), fixedNumber(point.s21Degrees(), 2),
-                   fixedNumber(point.s11Db(), 3), ratio(point.vswr()),
-                   fixedNumber(point.groupDelayNs, 3)});
+        table.add({compactNumber(point.frequencyMHz, kFrequencyDigits), fixed(point.s21Db(), 3),
+                   fixed(point.s21Degrees(), 2), fixed(point.s11Db(), 3), ratio(point.vswr()),
+                   fixed(point.groupDelayNs, 3)});
     }
     return "Sweep:\n" + table.text();
 }

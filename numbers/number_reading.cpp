@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fast_float/fast_float.h>
+#include <limits>
 
 namespace numbers {
 
@@ -26,6 +27,31 @@ NumberRead readNumber(const char* first, const char* last) noexcept {
         return decimal ? NumberRead{end, 0, false, true} : NumberRead{first, 0, false};
     }
     return {end, value, true};
+}
+
+std::optional<double> readDoubleOrInfinity(std::string_view text) noexcept {
+    if (const std::optional<double> value = readDouble(text)) {
+        return value;
+    }
+    // What is left to read is a decimal number beyond the double range: one sign, then a digit or
+    // a point, so that no spelling of infinity gets in.
+    std::string_view body = text;
+    const bool negative = body.starts_with('-');
+    if (negative || body.starts_with('+')) {
+        body.remove_prefix(1);
+    }
+    if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* const last = body.data() + body.size();
+    const auto [end, error] =
+        fast_float::from_chars(body.data(), last, value, fast_float::chars_format::general);
+    if (end != last || !(error == std::errc::result_out_of_range || std::isinf(value))) {
+        return std::nullopt;
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    return negative ? -kInfinity : kInfinity;
 }
 
 } // namespace numbers

@@ -36,4 +36,9 @@ inline std::optional<double> readDouble(std::string_view text) noexcept {
     return number.value;
 }
 
+// As readDouble, except that a well-formed decimal number too large for a double reads as an
+// infinity of its sign instead of nothing: for a reader that tells "1e999" (a number, too large
+// for any range) from "abc" (no number). "inf" and "nan" in any spelling still read as nothing.
+std::optional<double> readDoubleOrInfinity(std::string_view text) noexcept;
+
 } // namespace numbers

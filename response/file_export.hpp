@@ -4,6 +4,7 @@
 #include "filter/analysis.hpp"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <span>
 
@@ -30,7 +31,12 @@ QString suggestedFileName(const filter::AnalysisRequest& request, ExportKind kin
 
 // Writes the bytes under a temporary name in the target's folder and renames it over the target
 // only once everything is written, so a failed write (full disk, no permission, a folder in the
-// way) leaves an existing file as it was. Returns an empty string, or why it failed.
+// way) leaves an existing file as it was. Returns an empty string, or why it failed, in Japanese.
 QString writeAtomically(const QString& path, const QByteArray& bytes);
+
+// Why a save failed, in Japanese, from the kind of failure Qt's file classes report and the text
+// they give with it (the C library's, usually English): a known system error (EROFS, ENOSPC,
+// EACCES, …) gets its own reason, anything else one for its kind. Never the text itself.
+QString saveErrorReason(QFileDevice::FileError kind, const QString& qtText);
 
 } // namespace response

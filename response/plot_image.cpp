@@ -13,15 +13,15 @@ constexpr int kPngScale = 2;
 
 } // namespace
 
-QByteArray plotPng(const PlotContent& content, const QPalette& palette, const QFont& font,
-                   const QString& title) {
+QByteArray plotPng(const PlotContent& content, const PlotView& view, const QPalette& palette,
+                   const QFont& font, const QString& title) {
     QImage image(kSavedPlotSize * kPngScale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kPngScale);
     image.setText(QStringLiteral("Title"), title);
     {
         QPainter painter(&image);
         painter.setFont(font);
-        paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(kSavedPlotSize)), content, palette,
+        paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(kSavedPlotSize)), content, view, palette,
                   std::nullopt);
     }
     QByteArray bytes;
@@ -31,8 +31,8 @@ QByteArray plotPng(const PlotContent& content, const QPalette& palette, const QF
     return bytes;
 }
 
-QByteArray plotSvg(const PlotContent& content, const QPalette& palette, const QFont& font,
-                   const QString& title) {
+QByteArray plotSvg(const PlotContent& content, const PlotView& view, const QPalette& palette,
+                   const QFont& font, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -44,7 +44,7 @@ QByteArray plotSvg(const PlotContent& content, const QPalette& palette, const QF
     {
         QPainter painter(&generator);
         painter.setFont(font);
-        paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(kSavedPlotSize)), content, palette,
+        paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(kSavedPlotSize)), content, view, palette,
                   std::nullopt);
     }
     return bytes;

@@ -14,10 +14,11 @@ namespace response {
 // stays sharp when printed or shown on a dense screen.
 inline constexpr QSize kSavedPlotSize{960, 600};
 
-// The plot as the window draws it, in the window's palette and font, as PNG or SVG bytes.
-QByteArray plotPng(const PlotContent& content, const QPalette& palette, const QFont& font,
-                   const QString& title);
-QByteArray plotSvg(const PlotContent& content, const QPalette& palette, const QFont& font,
-                   const QString& title);
+// The plot as the window draws it, over the range of `view` (what the window shows, zoomed or
+// not), in the window's palette and font, as PNG or SVG bytes.
+QByteArray plotPng(const PlotContent& content, const PlotView& view, const QPalette& palette,
+                   const QFont& font, const QString& title);
+QByteArray plotSvg(const PlotContent& content, const PlotView& view, const QPalette& palette,
+                   const QFont& font, const QString& title);
 
 } // namespace response

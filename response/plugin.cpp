@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <map>
 
 namespace response {
 
@@ -17,7 +18,7 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
   public:
     QWidget* createResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
                                   const QFont& font) override {
-        auto* window = new ResponseWindow(order, form, inputs);
+        auto* window = new ResponseWindow(order, form, inputs, &conditionsOf(order));
         window->setFont(font);
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
@@ -28,6 +29,18 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
             response->showDesign(inputs);
         }
     }
+
+  private:
+    // Kept while the program runs, so that a window opened later finds its order's conditions.
+    SharedConditions& conditionsOf(int order) {
+        SharedConditions*& conditions = conditions_[order];
+        if (conditions == nullptr) {
+            conditions = new SharedConditions(this);
+        }
+        return *conditions;
+    }
+
+    std::map<int, SharedConditions*> conditions_;
 };
 
 } // namespace response

@@ -12,19 +12,19 @@ namespace {
 
 constexpr int kValueDigits = 4;
 constexpr int kRatingDigits = 3;
-const QString kNone = QStringLiteral("—");
+const QString kNone = noFigure();
 
 // A built capacitor pair reads "47 + 8.2 pF"; a re-tuned inductor says so.
 QString builtValueText(const filter::BuiltPart& part, calc::ElementKind kind) {
     if (part.pair) {
         return QStringLiteral("%1 + %2 %3")
-            .arg(significant(filter::inShownUnits(part.pair->first, kind), kValueDigits),
-                 significant(filter::inShownUnits(part.pair->second, kind), kValueDigits),
+            .arg(compactNumber(filter::inShownUnits(part.pair->first, kind), kValueDigits),
+                 compactNumber(filter::inShownUnits(part.pair->second, kind), kValueDigits),
                  ui::elementUnit(kind));
     }
     QString text = elementValueText(part.builtValue, kind, kValueDigits);
     if (part.retuned) {
-        text += QStringLiteral("（再調整）");
+        text += QStringLiteral("（再計算）");
     } else if (!part.standard) {
         text += QStringLiteral("（計算値）");
     }
@@ -32,19 +32,19 @@ QString builtValueText(const filter::BuiltPart& part, calc::ElementKind kind) {
 }
 
 QString stressText(double value) {
-    return significant(value, kRatingDigits);
+    return compactNumber(value, kRatingDigits);
 }
 
 } // namespace
 
 QString elementValueText(double value, calc::ElementKind kind, int digits) {
-    return significant(filter::inShownUnits(value, kind), digits) + QLatin1Char(' ') +
+    return compactNumber(filter::inShownUnits(value, kind), digits) + QLatin1Char(' ') +
            ui::elementUnit(kind);
 }
 
 TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     TextTable table{QStringLiteral("部品表"),
-                    {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("製作値"),
+                    {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("実装値"),
                      QStringLiteral("電圧 実効値 (V)"), QStringLiteral("電圧 ピーク (V)"),
                      QStringLiteral("電流 実効値 (A)")},
                     {},
@@ -65,10 +65,10 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
         table.rows << row;
     }
     if (!analysis.ratings.empty()) {
-        table.note = QStringLiteral("電圧と電流は電力 %1 W で 0〜%2 MHz の最大値")
-                         .arg(significant(*request.powerW, 6), megahertz(*request.operatingMHz));
+        table.note = QStringLiteral("電圧と電流は、送信電力 %1 W、0〜%2 MHz での最大値")
+                         .arg(compactNumber(*request.powerW, 6), megahertz(*request.operatingMHz));
     } else {
-        table.note = QStringLiteral("電圧と電流は、使用周波数と電力を入れると表示されます");
+        table.note = QStringLiteral("電圧と電流は、運用周波数と送信電力を入力すると表示されます");
     }
     return table;
 }
@@ -86,25 +86,27 @@ TextTable harmonicsTable(const filter::Analysis& analysis, const filter::Analysi
     }
     table.note = request.operatingMHz
                      ? QStringLiteral("f0 = %1 MHz").arg(megahertz(*request.operatingMHz))
-                     : QStringLiteral("使用周波数を入れると表示されます");
+                     : QStringLiteral("運用周波数を入力すると表示されます");
     return table;
 }
 
 TextTable passbandTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{QStringLiteral("通過域"),
-                    {QStringLiteral("項目"), QStringLiteral("値")},
-                    {{QStringLiteral("−3 dB 周波数 (MHz)"), megahertz(analysis.halfPowerMHz)}},
-                    {}};
+    TextTable table{
+        QStringLiteral("通過域"),
+        {QStringLiteral("項目"), QStringLiteral("値")},
+        {{QStringLiteral("−3 dB 周波数 (MHz)"), figureOrNone(analysis.halfPowerMHz, megahertz)}},
+        {}};
     if (analysis.passband) {
         const filter::PassbandMatch& match = *analysis.passband;
-        table.rows << QStringList{QStringLiteral("最悪リターンロス (dB)"),
-                                  fixedDecimals(match.worstReturnLossDb, 1)}
-                   << QStringList{QStringLiteral("最悪VSWR"), fixedDecimals(match.worstVswr, 2)}
+        table.rows << QStringList{QStringLiteral("最小リターンロス (dB)"),
+                                  figureOrNone(match.worstReturnLossDb,
+                                               [](double db) { return fixedDecimals(db, 1); })}
+                   << QStringList{QStringLiteral("最大VSWR"), vswrText(match.worstVswr)}
                    << QStringList{QStringLiteral("最悪となる周波数 (MHz)"), megahertz(match.atMHz)};
         table.note =
-            QStringLiteral("整合は 0〜%1 MHz で最も悪い値").arg(megahertz(*request.operatingMHz));
+            QStringLiteral("整合は 0〜%1 MHz での最悪値").arg(megahertz(*request.operatingMHz));
     } else {
-        table.note = QStringLiteral("リターンロスとVSWRは、使用周波数を入れると表示されます");
+        table.note = QStringLiteral("リターンロスとVSWRは、運用周波数を入力すると表示されます");
     }
     return table;
 }

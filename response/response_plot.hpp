@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filter/network.hpp"
+#include "response/plot_scale.hpp"
 
 #include <QColor>
 #include <QString>
@@ -47,16 +48,23 @@ CurveStyle designCurveStyle();
 CurveStyle builtCurveStyle();
 CurveStyle lossyCurveStyle();
 
+// All of a content: its sweep, |S21| fitted to its curves, the return loss from 0 to 60 dB.
+PlotView fullView(const PlotContent& content);
+
 // Draws the whole plot into `area` with the palette's own background, text and grid colours:
-// the widget, the PNG and the SVG are all drawn by this one function.
+// |S21| and the return loss over the range of `view`, and beside them, where the width allows,
+// the passband in detail (0 to -3 dB, from 0 Hz to a little past where the curves reach -3 dB)
+// with the legend under it. The widget, the PNG and the SVG are all drawn by this one function.
 void paintPlot(QPainter& painter, const QRectF& area, const PlotContent& content,
-               const QPalette& palette, std::optional<double> pointerMHz);
+               const PlotView& view, const QPalette& palette, std::optional<double> pointerMHz);
 
 // The figures of every curve at one frequency, computed exactly there, on one line.
 QString readoutAt(const PlotContent& content, double frequencyMHz);
 
 // The plot on screen. The pointer (or the arrow keys, once it has the focus) picks a frequency;
-// its figures appear in readoutChanged.
+// its figures appear in readoutChanged. The wheel zooms about the pointer (Shift: frequency
+// only, Ctrl: decibels only), a drag moves the view, a double click shows everything again; from
+// the keyboard + and − zoom about the pointer's frequency, Ctrl+arrows move, 0 shows everything.
 class ResponsePlot final : public QWidget {
     Q_OBJECT
 
@@ -69,21 +77,45 @@ class ResponsePlot final : public QWidget {
     void setPointerFrequency(std::optional<double> frequencyMHz);
     QString readout() const;
 
+    // What it shows now: the full view of its content unless zoomed or moved.
+    PlotView view() const;
+    bool zoomed() const { return zoom_.has_value(); }
+    void showAll();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   Q_SIGNALS:
     void readoutChanged(const QString& text);
+    void viewChanged(bool zoomed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // A drag that moves the view: where it started, and the view then.
+    struct Drag {
+        QPointF from;
+        PlotView view;
+        PlotPanel panel;
+    };
+
+    void setView(const PlotView& view);
+    void zoomFromKeyboard(double factor);
+    void panFromKeyboard(double decades, double db);
+    void pointAt(QPointF position);
+
     PlotContent content_;
     std::optional<double> pointerMHz_;
+    std::optional<PlotView> zoom_; // unset: the full view, which follows the content
+    std::optional<Drag> drag_;
 };
 
 } // namespace response

@@ -22,11 +22,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,20 +42,24 @@ struct NumberFieldSpec {
     const char* caption;
     const char* unit;
     const char* placeholder;
+    const char* example; // a typical value of this box, for the message beside a bad text
     const char* description;
+    filter::Input range; // the engine's range for the number
 };
 
 // In the order of ResponseWindow::Field.
 // clang-format off
 constexpr std::array<NumberFieldSpec, 4> kNumberFields{{
-    {"operatingFrequency", "使用周波数", "MHz", "例: 7.1",
-     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品の電圧と電流に使います"},
-    {"power", "電力", "W", "例: 100",
-     "送信機が供給できる電力。使用周波数と合わせて、部品の電圧と電流を求めます"},
-    {"inductorQ", "インダクタのQ", "", "空欄: 損失なし",
-     "インダクタの損失を表すQ。入れると損失ありの特性も計算します"},
-    {"capacitorQ", "コンデンサのQ", "", "空欄: 損失なし",
-     "コンデンサの損失を表すQ。入れると損失ありの特性も計算します"},
+    {"operatingFrequency", "運用周波数", "MHz", "例: 7.1", "7.1",
+     "送信する周波数 f0。高調波の減衰量、通過域の整合、部品にかかる電圧と流れる電流の計算に使います",
+     filter::Input::OperatingMHz},
+    {"power", "送信電力", "W", "例: 100", "100",
+     "送信機の出力。運用周波数と合わせて、部品にかかる電圧と流れる電流を求めます",
+     filter::Input::PowerW},
+    {"inductorQ", "インダクタのQ", "", "空欄なら損失なし", "200",
+     "インダクタの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
+    {"capacitorQ", "コンデンサのQ", "", "空欄なら損失なし", "1000",
+     "コンデンサの損失を表すQ。入力すると、損失を含めた特性も計算します", filter::Input::Quality},
 }};
 // clang-format on
 
@@ -85,6 +91,23 @@ std::optional<filter::ESeries> chosenSeries(const QComboBox& combo) {
     return kSeries[static_cast<std::size_t>(index)];
 }
 
+void chooseSeries(QComboBox& combo, std::optional<filter::ESeries> series) {
+    int data = -1;
+    for (std::size_t index = 0; index < kSeries.size(); ++index) {
+        if (series == kSeries[index]) {
+            data = static_cast<int>(index);
+        }
+    }
+    combo.setCurrentIndex(combo.findData(data));
+}
+
+// Setting a box's own text again would move its caret to the end.
+void showText(QLineEdit& edit, const QString& text) {
+    if (edit.text() != text) {
+        edit.setText(text);
+    }
+}
+
 // A colour for error messages with enough contrast on the palette's window colour, light or dark.
 QColor messageColour(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x8a, 0x80)
@@ -100,6 +123,9 @@ QColor placeholderColour(const QPalette& palette) {
     return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
                   mix(text.blue(), base.blue()));
 }
+
+const QString kPlotName = QStringLiteral(
+    "周波数特性のグラフ（左上: |S21|、左下: リターンロス、右上: 通過域の|S21|の詳細）");
 
 // Room for the plot and all three tables without scrolling, where the screen has it.
 QSize initialSize() {
@@ -123,9 +149,63 @@ QString startDirectory() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// Qt's file dialog keeps its history, last folder and layout in the user's QtProject.conf each
+// time one is destroyed, with no option to stop it (QFileDialogPrivate::saveSettings, Qt 6.4).
+// The program writes nothing behind the user's back, so Qt's user-scope settings are sent where
+// no file can ever be made: below /dev/null, which is no folder. They are then neither read nor
+// written; the program keeps no settings of its own.
+void keepQtSettingsOffDisk() {
+    static const bool redirected = [] {
+        const QString nowhere = QStringLiteral("/dev/null/horomeru-keeps-no-settings");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, nowhere);
+        }
+        return true;
+    }();
+    Q_UNUSED(redirected);
+}
+
+// Qt's dialog reads a name typed with double quotes as a list of names ("a" "b") and would save
+// under one of them; a name with a quote is refused instead, and the user is told.
+bool typedNameHasQuote(const QFileDialog& dialog) {
+    const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return typed != nullptr && typed->text().contains(QLatin1Char('"'));
+}
+
+void refuseQuotedName(QWidget* parent) {
+    auto* box = new QMessageBox(QMessageBox::Warning, ui::applicationTitle(),
+                                QStringLiteral("ファイル名に二重引用符（\"）は使えません。"
+                                               "別の名前で保存し直してください。"),
+                                QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("nameRefused"));
+    if (parent != nullptr) {
+        box->setFont(parent->font());
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// Qt's own dialog rather than the desktop's: its texts are Qt's Japanese, and what was typed
+// into it can be checked.
 QString askWithDialog(QWidget* parent, const QString& title, const QString& suggestedPath,
                       const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+    keepQtSettingsOffDisk();
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(QFileInfo(suggestedPath).absolutePath());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    if (typedNameHasQuote(dialog)) {
+        refuseQuotedName(parent);
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
@@ -144,7 +224,6 @@ void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
             table.setItem(row, column, item);
         }
     }
-    table.resizeColumnsToContents();
     note.setText(text.note);
 }
 
@@ -156,16 +235,16 @@ QString curveLabelForBuild(const filter::BuildOptions& build) {
     if (build.inductorSeries) {
         parts << QStringLiteral("L: ") + seriesText(*build.inductorSeries);
     }
-    return QStringLiteral("部品値（%1）").arg(parts.join(QStringLiteral(", ")));
+    return QStringLiteral("実装値（%1）").arg(parts.join(QStringLiteral(", ")));
 }
 
 QString curveLabelForLosses(const filter::Losses& losses) {
     QStringList parts;
     if (losses.inductorQ > 0) {
-        parts << QStringLiteral("QL %1").arg(significant(losses.inductorQ, 6));
+        parts << QStringLiteral("QL %1").arg(compactNumber(losses.inductorQ, 6));
     }
     if (losses.capacitorQ > 0) {
-        parts << QStringLiteral("QC %1").arg(significant(losses.capacitorQ, 6));
+        parts << QStringLiteral("QC %1").arg(compactNumber(losses.capacitorQ, 6));
     }
     return QStringLiteral("損失あり（%1）").arg(parts.join(QStringLiteral(", ")));
 }
@@ -215,9 +294,9 @@ PlotContent plotContent(const filter::Analysis& analysis, const filter::Analysis
 } // namespace
 
 ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
-                               QWidget* parent)
+                               SharedConditions* shared, QWidget* parent)
     : QWidget(parent, Qt::Window), order_(order), form_(form), inputs_(inputs),
-      chooseFile_(askWithDialog) {
+      chooseFile_(askWithDialog), shared_(shared != nullptr ? shared : new SharedConditions(this)) {
     setObjectName(QStringLiteral("ResponseWindow"));
     auto* layout = new QGridLayout(this);
     // Created in the order Tab visits them: conditions, plot, tables, buttons.
@@ -265,22 +344,23 @@ QWidget* ResponseWindow::createConditions() {
         if (field == Power) {
             // The parts one can buy sit between the rating inputs and the losses.
             capacitorSeries_ = createSeriesChoice(QStringLiteral("capacitorSeries"),
-                                                  QStringLiteral("コンデンサの標準系列"), box);
+                                                  QStringLiteral("コンデンサのE系列"), box);
             inductorSeries_ = createSeriesChoice(QStringLiteral("inductorSeries"),
-                                                 QStringLiteral("インダクタの標準系列"), box);
-            auto* capacitorLabel = new QLabel(QStringLiteral("コンデンサの系列"), box);
+                                                 QStringLiteral("インダクタのE系列"), box);
+            auto* capacitorLabel = new QLabel(QStringLiteral("コンデンサのE系列"), box);
             capacitorLabel->setBuddy(capacitorSeries_);
-            auto* inductorLabel = new QLabel(QStringLiteral("インダクタの系列"), box);
+            auto* inductorLabel = new QLabel(QStringLiteral("インダクタのE系列"), box);
             inductorLabel->setBuddy(inductorSeries_);
-            parallelPairs_ = new QCheckBox(QStringLiteral("コンデンサを2個の並列で作る"), box);
+            parallelPairs_ =
+                new QCheckBox(QStringLiteral("コンデンサを2個並列にして値を合わせる"), box);
             parallelPairs_->setObjectName(QStringLiteral("parallelPairs"));
             parallelPairs_->setAccessibleDescription(
-                QStringLiteral("各コンデンサを系列の2つの値の並列にして、計算値に近づけます"));
-            retune_ = new QCheckBox(QStringLiteral("インダクタを再調整する"), box);
+                QStringLiteral("各コンデンサをE系列の値2個の並列にして、計算値に近づけます"));
+            retune_ = new QCheckBox(QStringLiteral("インダクタンスを再計算"), box);
             retune_->setObjectName(QStringLiteral("retune"));
             retune_->setAccessibleDescription(
-                QStringLiteral("コンデンサを系列値にしたあと、巻いて作るインダクタの値を"
-                               "合わせ直します"));
+                QStringLiteral("コンデンサをE系列の値にしたあと、その値に合わせて、"
+                               "巻いて作るインダクタのインダクタンスを計算し直します"));
             grid->addWidget(capacitorLabel, row, 0);
             grid->addWidget(capacitorSeries_, row, 1, 1, 2);
             grid->addWidget(parallelPairs_, row + 1, 0, 1, 3);
@@ -306,7 +386,10 @@ QWidget* ResponseWindow::createPlotArea() {
     column->setContentsMargins(0, 0, 0, 0);
     plot_ = new ResponsePlot(area);
     plot_->setObjectName(QStringLiteral("plot"));
-    plot_->setAccessibleName(QStringLiteral("周波数特性のグラフ（上: |S21|、下: リターンロス）"));
+    plot_->setAccessibleName(kPlotName);
+    connect(plot_, &ResponsePlot::viewChanged, plot_, [this](bool zoomed) {
+        plot_->setAccessibleName(zoomed ? kPlotName + QStringLiteral("、拡大表示中") : kPlotName);
+    });
     readout_ = new QLabel(area);
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setWordWrap(true);
@@ -321,8 +404,18 @@ QWidget* ResponseWindow::createPlotArea() {
         plot_->setAccessibleDescription(text);
     });
     readout_->setText(plot_->readout());
+    // How to zoom and move, said where it is done.
+    auto* hint = new QLabel(
+        QStringLiteral("ホイールで拡大・縮小（Shift: 周波数のみ、Ctrl: dBのみ）、ドラッグで移動、"
+                       "ダブルクリックで全体表示。キーボードでは + − で拡大・縮小、Ctrl+矢印で"
+                       "移動、0 で全体表示"),
+        area);
+    hint->setObjectName(QStringLiteral("plotHint"));
+    hint->setWordWrap(true);
+    hint->setTextFormat(Qt::PlainText);
     column->addWidget(plot_, 1);
     column->addWidget(readout_);
+    column->addWidget(hint);
     return area;
 }
 
@@ -334,8 +427,12 @@ QTableWidget* ResponseWindow::createTable(const QString& objectName,
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
-    // Rows as high as their text, in whatever font the window is given later.
+    // Rows as high and columns as wide as their text, in whatever font the window is given
+    // later (the plugin sets the calculator's face after building the window); a number never
+    // breaks across lines.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
     // As wide and high as the figures: a stretched last column would feed its own width back
     // into the size the layout grants it.
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -422,6 +519,16 @@ void ResponseWindow::colourMessages() {
     }
 }
 
+// Escape closes the window, as it closes a dialog; a control that uses the key (the plot hiding
+// its pointer, an open list) takes it first.
+void ResponseWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // A change between light and dark colours recolours the messages and hints to stay readable.
 void ResponseWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -431,6 +538,10 @@ void ResponseWindow::changeEvent(QEvent* event) {
 }
 
 void ResponseWindow::connectConditions() {
+    // The order's conditions as its other window left them.
+    setConditionTexts(shared_->texts());
+    connect(shared_, &SharedConditions::changed, this,
+            [this] { showConditionTexts(shared_->texts()); });
     for (const NumberField& field : fields_) {
         connect(field.edit, &QLineEdit::textChanged, this, &ResponseWindow::conditionsChanged);
     }
@@ -452,16 +563,17 @@ void ResponseWindow::updateTitle() {
     const QString title =
         QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
             .arg(order_)
-            .arg(ui::ladderFormName(form_), megahertz(inputs_.f), significant(inputs_.R, 6));
+            .arg(ui::ladderFormName(form_), megahertz(inputs_.f), compactNumber(inputs_.R, 6));
     setWindowTitle(title);
     setAccessibleName(title);
 }
 
 std::optional<Settings> ResponseWindow::readConditions() {
-    std::array<PositiveField, FieldCount> read;
+    std::array<TypedNumber, FieldCount> read;
     bool allAccepted = true;
     for (std::size_t field = 0; field < fields_.size(); ++field) {
-        read[field] = readPositive(fields_[field].edit->text());
+        read[field] = readNumberField(fields_[field].edit->text(), kNumberFields[field].range,
+                                      QString::fromUtf8(kNumberFields[field].example));
         QLabel& message = *fields_[field].message;
         message.setText(read[field].error);
         message.setVisible(!read[field].valid());
@@ -491,12 +603,52 @@ std::optional<Settings> ResponseWindow::readConditions() {
     return settings;
 }
 
+ConditionTexts ResponseWindow::conditionTexts() const {
+    return {fields_[Operating].edit->text(), fields_[Power].edit->text(),
+            fields_[InductorQ].edit->text(), fields_[CapacitorQ].edit->text(),
+            chosenSeries(*capacitorSeries_), chosenSeries(*inductorSeries_),
+            parallelPairs_->isChecked(),     retune_->isChecked()};
+}
+
+// What the order's other window has just been given.
+void ResponseWindow::showConditionTexts(const ConditionTexts& texts) {
+    if (texts == conditionTexts()) {
+        return;
+    }
+    setConditionTexts(texts);
+    conditionsChanged();
+}
+
+void ResponseWindow::setConditionTexts(const ConditionTexts& texts) {
+    showingShared_ = true;
+    showText(*fields_[Operating].edit, texts.operating);
+    showText(*fields_[Power].edit, texts.power);
+    showText(*fields_[InductorQ].edit, texts.inductorQ);
+    showText(*fields_[CapacitorQ].edit, texts.capacitorQ);
+    chooseSeries(*capacitorSeries_, texts.capacitorSeries);
+    chooseSeries(*inductorSeries_, texts.inductorSeries);
+    parallelPairs_->setChecked(texts.parallelPairs);
+    retune_->setChecked(texts.retune);
+    showingShared_ = false;
+}
+
+void ResponseWindow::updateExportButtons() {
+    for (QPushButton* button : exportButtons_) {
+        button->setEnabled(inputsAccepted_ && computed_);
+    }
+}
+
 void ResponseWindow::conditionsChanged() {
+    // Once, after every box shows the shared conditions, not with each box on the way.
+    if (showingShared_) {
+        return;
+    }
+    if (shared_) {
+        shared_->setTexts(conditionTexts());
+    }
     const std::optional<Settings> settings = readConditions();
     inputsAccepted_ = settings.has_value();
-    for (QPushButton* button : exportButtons_) {
-        button->setEnabled(inputsAccepted_);
-    }
+    updateExportButtons();
     if (!inputsAccepted_) {
         status_->setText(QStringLiteral("入力に誤りがあります。正しい値にすると計算し直します。"
                                         "表とグラフは前の条件のままです。"));
@@ -508,23 +660,39 @@ void ResponseWindow::conditionsChanged() {
     recompute();
 }
 
+// A design the calculator accepted may still lie outside the engine's ranges (its boxes take a
+// cutoff of 1e300 MHz); then the window says so and shows no figure at all.
 void ResponseWindow::recompute() {
     updateTitle();
     request_ = analysisRequest(order_, form_, inputs_, applied_);
-    try {
-        analysis_ = filter::analyse(request_);
-    } catch (const std::exception& error) {
-        status_->setText(
-            QStringLiteral("計算できませんでした: %1").arg(QString::fromUtf8(error.what())));
+    QString problem = designProblem(inputs_);
+    computed_ = false;
+    if (problem.isEmpty()) {
+        try {
+            analysis_ = filter::analyse(request_);
+            computed_ = true;
+        } catch (const std::exception&) {
+            // Within the ranges checked before nothing throws; should it, no figure is shown.
+            problem = QStringLiteral("この条件では計算できませんでした。");
+        }
+    }
+    updateExportButtons();
+    if (!computed_) {
+        analysis_ = filter::Analysis{};
+        status_->setText(problem);
         status_->show();
+        showFigures();
         return;
+    }
+    if (inputsAccepted_) {
+        status_->hide();
     }
     showFigures();
     Q_EMIT recomputed();
 }
 
 void ResponseWindow::showFigures() {
-    plot_->setContent(plotContent(analysis_, request_));
+    plot_->setContent(computed_ ? plotContent(analysis_, request_) : PlotContent{});
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));
@@ -545,9 +713,9 @@ QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
     case ExportKind::Csv:
         return QByteArray::fromStdString(formats::csvReport(analysis_, request_));
     case ExportKind::Png:
-        return plotPng(plot_->content(), palette(), font(), windowTitle());
+        return plotPng(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     case ExportKind::Svg:
-        return plotSvg(plot_->content(), palette(), font(), windowTitle());
+        return plotSvg(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     }
     return {};
 }
@@ -567,7 +735,23 @@ void ResponseWindow::askAndSave(ExportKind kind) {
 
 bool ResponseWindow::save(ExportKind kind, const QString& path) {
     const bool existed = QFileInfo::exists(path);
-    const QString reason = writeAtomically(path, exportBytes(kind));
+    if (!computed_) {
+        showSaveError(path, QStringLiteral("表示できる計算結果がありません"), existed);
+        return false;
+    }
+    QByteArray bytes;
+    try {
+        bytes = exportBytes(kind);
+    } catch (const formats::UnwritableFigure& figure) {
+        showSaveError(
+            path,
+            QStringLiteral("%1 が %2 MHz でちょうど 0 になり、Touchstone の dB では"
+                           "書けません")
+                .arg(QString::fromStdString(figure.parameter()), megahertz(figure.frequencyMHz())),
+            existed);
+        return false;
+    }
+    const QString reason = writeAtomically(path, bytes);
     if (reason.isEmpty()) {
         return true;
     }

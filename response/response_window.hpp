@@ -6,7 +6,9 @@
 #include "response/file_export.hpp"
 #include "response/report_tables.hpp"
 #include "response/settings.hpp"
+#include "response/shared_conditions.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -25,7 +27,8 @@ class ResponsePlot;
 
 // The response and parts of one ladder of an order: the plot, the conditions the user sets, the
 // parts, harmonics and passband tables, and saving. It follows its order: showDesign() is
-// called with the inputs of every accepted run of that order.
+// called with the inputs of every accepted run of that order. Its conditions are `shared` with
+// the order's other window when one is given, and its own otherwise.
 class ResponseWindow final : public QWidget {
     Q_OBJECT
 
@@ -35,7 +38,7 @@ class ResponseWindow final : public QWidget {
                                               const QString& suggestedPath, const QString& filter)>;
 
     ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
-                   QWidget* parent = nullptr);
+                   SharedConditions* shared = nullptr, QWidget* parent = nullptr);
 
     void showDesign(calc::DesignInputs inputs);
 
@@ -46,6 +49,9 @@ class ResponseWindow final : public QWidget {
     const filter::Analysis& analysis() const { return analysis_; }
     // True when every typed condition is accepted and the figures follow them.
     bool inputsAccepted() const { return inputsAccepted_; }
+    // True when the figures shown are computed; false while the design lies outside the engine's
+    // ranges, and then nothing is shown or saved.
+    bool computed() const { return computed_; }
 
     // Writes one export of what the window shows; on failure shows why and returns false.
     bool save(ExportKind kind, const QString& path);
@@ -59,6 +65,7 @@ class ResponseWindow final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The typed numbers, in the order of the conditions panel.
@@ -75,6 +82,9 @@ class ResponseWindow final : public QWidget {
     QWidget* createButtons();
     QTableWidget* createTable(const QString& objectName, const QString& accessibleName);
     void connectConditions();
+    ConditionTexts conditionTexts() const;
+    void showConditionTexts(const ConditionTexts& texts);
+    void setConditionTexts(const ConditionTexts& texts);
     void colourMessages();
     void updateTitle();
     void conditionsChanged();
@@ -82,6 +92,7 @@ class ResponseWindow final : public QWidget {
     std::optional<Settings> readConditions();
     void recompute();
     void showFigures();
+    void updateExportButtons();
     void askAndSave(ExportKind kind);
     QByteArray exportBytes(ExportKind kind) const;
     void showSaveError(const QString& path, const QString& reason, bool existed);
@@ -93,7 +104,10 @@ class ResponseWindow final : public QWidget {
     filter::AnalysisRequest request_;
     filter::Analysis analysis_;
     bool inputsAccepted_ = true;
+    bool computed_ = false;
     FileChooser chooseFile_;
+    QPointer<SharedConditions> shared_;
+    bool showingShared_ = false; // while the boxes are set from the shared conditions
 
     std::array<NumberField, FieldCount> fields_{};
     QComboBox* capacitorSeries_ = nullptr;

@@ -9,7 +9,8 @@
 # Also writes form1-start.png, the window as it first appears, and response.png and
 # response-dark.png: the response window of order 5, π form, at 7.1 MHz / 50 ohm with operating
 # frequency 7.1 MHz, 100 W and E12 capacitors, opened from the order's context menu, once in the
-# default colours and once under a dark KDE colour scheme.
+# default colours and once under a dark KDE colour scheme; and response-zoomed.png, the same
+# window after four turns of the wheel over |S21| near f0 and 0 dB.
 #
 # The environment reaches the program, so a desktop scheme can be tried, e.g. a dark one (needs
 # qt6-gtk-platformtheme):
@@ -110,6 +111,10 @@ stop_program() {
 
 response_window
 capture "$response" "$build/response.png"
+# The |S21| panel's f0 line and 0 dB, as the window is laid out at this size.
+xdotool mousemove --window "$response" 352 40
+xdotool click --repeat 4 --delay 100 4
+capture "$response" "$build/response-zoomed.png"
 stop_program
 
 # A dark colour scheme as KDE writes it; Qt's own KDE support reads it without KDE installed.
@@ -138,4 +143,4 @@ response_window
 capture "$response" "$build/response-dark.png"
 stop_program
 
-echo "$build/form1.png $build/response.png $build/response-dark.png"
+echo "$build/form1.png $build/response.png $build/response-dark.png $build/response-zoomed.png"

@@ -4,12 +4,12 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 #include "layout/controls.hpp"
-#include "naming/form_names.hpp"
 #include "ui-common/qt_text.hpp"
 #include "window/accessible_form.hpp"
 #include "window/accessible_names.hpp"
 #include "window/fonts.hpp"
 #include "window/order_menus.hpp"
+#include "window/result_box_display.hpp"
 #include "window/system_colours.hpp"
 #include "window/twips.hpp"
 
@@ -81,11 +81,6 @@ QPushButton* createButton(const layout::ControlSpec& spec, QWidget* parent) {
     return button;
 }
 
-// A result box's whole text with its unit, e.g. "1966.4 pF", for a text too wide for its box.
-QString resultToolTip(const QString& text, std::string_view box) {
-    return ui::toQString(naming::resultToolTip(box, text.toStdString()));
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
@@ -105,7 +100,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     createControls();
     connectButtons();
     naming_ = std::make_unique<ScreenReaderNaming>(*this);
-    new OrderMenus(*this);
+    const auto* menus = new OrderMenus(*this);
+    new ResultBoxDisplay(*this, *menus);
     textBox(layout::kFirstFocus).setFocus();
 }
 
@@ -137,13 +133,7 @@ void Form1::createControls() {
 
 void Form1::createFocusable(const layout::ControlSpec& spec) {
     if (spec.kind == layout::ControlKind::TextBox) {
-        QLineEdit* box = createTextBox(spec, this);
-        textBoxes_.emplace(spec.name, box);
-        if (naming::holdsResult(spec.name)) {
-            // The tooltip keeps telling what the box holds, also after the user typed in it.
-            connect(box, &QLineEdit::textEdited, box,
-                    [box, name = spec.name] { box->setToolTip(resultToolTip(box->text(), name)); });
-        }
+        textBoxes_.emplace(spec.name, createTextBox(spec, this));
     } else {
         buttons_.emplace(spec.name, createButton(spec, this));
     }
@@ -187,7 +177,6 @@ void Form1::writeText(std::string_view box, std::string_view text) {
     // setText leaves the caret at the end, which scrolls a number wider than its box so far that
     // its leading digits are cut off; shown from its start, its magnitude stays in view.
     edit.setCursorPosition(0);
-    edit.setToolTip(resultToolTip(edit.text(), box));
 }
 
 void Form1::showWarning(std::string_view text) {

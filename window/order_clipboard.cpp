@@ -2,7 +2,9 @@
 #include "window/order_clipboard.hpp"
 
 #include "filter/analysis.hpp"
+#include "filter/input_ranges.hpp"
 #include "filter/ladder_design.hpp"
+#include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "ui-common/element_units.hpp"
 #include "ui-common/ladder_names.hpp"
@@ -23,7 +25,26 @@ QString row(const QString& name, const QString& value, const QString& unit) {
     return QStringList{name, value, unit}.join(QLatin1Char('\t'));
 }
 
+QString rangeText(filter::Input input, const QString& unit) {
+    const filter::InputRange& range = filter::inputRange(input);
+    return QString::fromStdString(formats::shortestForPeople(range.least)) + QStringLiteral("〜") +
+           QString::fromStdString(formats::shortestForPeople(range.greatest)) + QLatin1Char(' ') +
+           unit;
+}
+
 } // namespace
+
+bool designInRange(calc::DesignInputs inputs) {
+    return filter::inputRange(filter::Input::CutoffMHz).contains(inputs.f) &&
+           filter::inputRange(filter::Input::ResistanceOhm).contains(inputs.R);
+}
+
+QString designRangeWarning() {
+    return QStringLiteral("この入力では値を計算できません。\n遮断周波数 %1、終端抵抗 %2 の範囲で"
+                          "計算し直してください。")
+        .arg(rangeText(filter::Input::CutoffMHz, QStringLiteral("MHz")),
+             rangeText(filter::Input::ResistanceOhm, QStringLiteral("Ω")));
+}
 
 QString orderValuesTable(int order, calc::DesignInputs inputs) {
     QStringList lines{row(QStringLiteral("項目"), QStringLiteral("値"), QStringLiteral("単位")),

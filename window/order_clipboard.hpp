@@ -17,4 +17,12 @@ QString orderValuesTable(int order, calc::DesignInputs inputs);
 // standard values or losses.
 QString orderSpiceNetlist(int order, calc::LadderForm form, calc::DesignInputs inputs);
 
+// Whether the engine designs a ladder for these inputs (filter/input_ranges.hpp); the calculator's
+// boxes take larger ones, for which the copies are refused.
+bool designInRange(calc::DesignInputs inputs);
+
+// Why a copy is refused, in Japanese, naming both ranges: "…遮断周波数 1〜1e6 MHz、終端抵抗 1〜1e6
+// Ω…".
+QString designRangeWarning();
+
 } // namespace window

@@ -159,19 +159,22 @@ void OrderMenus::addOrderEntries(QMenu& menu, int order) {
     }
 }
 
-// Inputs the boxes can show may still be too extreme for a ladder of doubles; the user is told
-// instead of the program ending.
+// The calculator's boxes take inputs beyond the engine's ranges (a cutoff of 1e300 MHz); the user
+// is told which ranges the copies need, in Japanese, instead of the program ending.
 void OrderMenus::copyText(const std::function<QString(calc::DesignInputs)>& text, int order) {
     const std::optional<calc::DesignInputs> inputs = lastAccepted(order);
     if (!inputs) {
         return;
     }
+    if (!designInRange(*inputs)) {
+        form_.showWarning(designRangeWarning().toStdString());
+        return;
+    }
     try {
         QApplication::clipboard()->setText(text(*inputs));
-    } catch (const std::exception& error) {
-        form_.showWarning(QStringLiteral("この入力では値を計算できません。\n%1")
-                              .arg(QString::fromUtf8(error.what()))
-                              .toStdString());
+    } catch (const std::exception&) {
+        // Within the ranges nothing throws; should it, the user still hears it in Japanese.
+        form_.showWarning(designRangeWarning().toStdString());
     }
 }
 

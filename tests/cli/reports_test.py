@@ -57,8 +57,8 @@ CASES = {
     "everything": DESIGN + ["--series", "E12", "--operating", "7.1", "--power", "100",
                             "--q-inductor", "100", "--q-capacitor", "1000",
                             "--sweep", "1:100:101"],
-    # Far into the stopband: figures with three-digit exponents.
-    "far_stopband": ["-f", "1", "-r", "50", "-n", "9", "--sweep", "1e8:1e10:3"],
+    # Far into the stopband, to the top of the sweep's range: figures with three-digit exponents.
+    "far_stopband": ["-f", "1", "-r", "50", "-n", "9", "--sweep", "1e6:1e7:3"],
 }
 
 for name, arguments in CASES.items():

@@ -22,7 +22,7 @@ TEST(Analyse, WithoutOptionsTheDesignOverTwoDecadesAroundTheCutoff) {
     ASSERT_EQ(analysis.response.size(), 201u);
     EXPECT_EQ(analysis.response.front().frequencyMHz, 3.0);
     EXPECT_EQ(analysis.response.back().frequencyMHz, 300.0);
-    EXPECT_NEAR(analysis.halfPowerMHz, 30 * 6.28 / (2 * 3.141592653589793), 1e-3);
+    EXPECT_NEAR(analysis.halfPowerMHz.value(), 30 * 6.28 / (2 * 3.141592653589793), 1e-3);
     EXPECT_TRUE(analysis.harmonics.empty());
     EXPECT_FALSE(analysis.passband);
     EXPECT_TRUE(analysis.ratings.empty());

@@ -3,10 +3,13 @@
 #include "filter/network.hpp"
 #include "tests/support/order_and_form.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,7 +88,7 @@ TEST_P(ExactLadder, PhaseAtCutoffIsMinus45DegreesPerOrder) {
 TEST_P(ExactLadder, HalfPowerFrequencyIsTheCutoff) {
     const auto [order, form] = GetParam();
     const LadderDesign ladder = designLadder(order, form, 433.92, 50, Arithmetic::Exact);
-    EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder), 433.92, 433.92 * 1e-9);
+    EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder).value(), 433.92, 433.92 * 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, ExactLadder, testing::ValuesIn(everyOrderAndForm()),
@@ -103,7 +106,7 @@ TEST_P(WindowLadder, HalfPowerFrequencyIsTheCutoffScaledBy6Point28Over2Pi) {
     for (const double f : {1.0, 100.0, 2450.0}) {
         const LadderDesign ladder = designLadder(order, form, f, 50);
         const double expected = f * 6.28 / (2 * kPi);
-        EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder) / expected, 1.0, tolerance) << f;
+        EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder).value() / expected, 1.0, tolerance) << f;
     }
 }
 
@@ -131,9 +134,10 @@ TEST_P(WindowLadder, AtZeroFrequencyTheLadderIsAThroughLine) {
     EXPECT_EQ(point.inputImpedance, Complex(75.0, 0.0));
     EXPECT_EQ(point.s21Db(), 0.0);
     EXPECT_EQ(point.vswr(), 1.0);
-    // A perfect match reads as the resolution of the recursion, not as infinity.
-    EXPECT_EQ(point.s11Db(), -320.0);
-    EXPECT_EQ(point.returnLossDb(), 320.0);
+    // A reflection that vanishes has no decibels: no figure, rather than infinity or a floor
+    // that would read as a measured value.
+    EXPECT_EQ(point.s11Db(), std::nullopt);
+    EXPECT_EQ(point.returnLossDb(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrdersAndForms, WindowLadder, testing::ValuesIn(everyOrderAndForm()),
@@ -178,8 +182,8 @@ TEST_P(HandWorkedLadder, ResponseAtTheResonantReactance) {
     const double omega = 2 * kPi * fMHz * 1e6;
     LadderDesign ladder{2, LadderForm::T, fMHz, R, Arithmetic::Exact, {}};
     ladder.elements = {
-        {"L1", calc::ElementKind::Inductor, filter::Placement::Series, R / omega},
-        {"C2", calc::ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R)},
+        {"L1", calc::ElementKind::Inductor, filter::Placement::Series, R / omega, 1},
+        {"C2", calc::ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R), 2},
     };
     const ResponsePoint point = filter::respond(ladder, fMHz, Losses{hand.q, hand.q});
     EXPECT_NEAR(std::abs(point.s21 - hand.s21), 0.0, 1e-12);
@@ -208,7 +212,7 @@ TEST(Respond, LossesTakePowerAndTheMatchFiguresFollowS11) {
         const ResponsePoint lossy = filter::respond(ladder, ratio * 10, Losses{30, 300});
         EXPECT_LT(std::norm(lossy.s11) + std::norm(lossy.s21), 1.0) << ratio;
         const double rho = std::abs(lossy.s11);
-        EXPECT_NEAR(lossy.returnLossDb(), -20 * std::log10(rho), 1e-12);
+        EXPECT_NEAR(lossy.returnLossDb().value(), -20 * std::log10(rho), 1e-12);
         EXPECT_NEAR(lossy.vswr(), (1 + rho) / (1 - rho), 1e-9 * lossy.vswr());
     }
 }
@@ -217,7 +221,12 @@ TEST(Respond, RefusesWhatIsNoLowPassLadderOrNoFrequency) {
     const LadderDesign ladder = designLadder(3, LadderForm::T, 10, 50);
     EXPECT_THROW(filter::respond(ladder, -1), std::invalid_argument);
     EXPECT_THROW(filter::respond(ladder, std::nan("")), std::invalid_argument);
-    EXPECT_THROW(filter::respond(ladder, 1, Losses{-1, 0}), std::invalid_argument);
+    EXPECT_THROW(filter::respond(ladder, 1.0000001e7), std::invalid_argument);
+    for (const double q :
+         {-1.0, 0.5, 1e-310, 1.0000001e6, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_THROW(filter::respond(ladder, 1, Losses{q, 0}), std::invalid_argument) << q;
+        EXPECT_THROW(filter::respond(ladder, 1, Losses{0, q}), std::invalid_argument) << q;
+    }
 
     LadderDesign seriesCapacitor = ladder;
     seriesCapacitor.elements[1].placement = filter::Placement::Series;
@@ -305,7 +314,7 @@ TEST(PassbandMatch, ButterworthIsWorstAtTheOperatingFrequency) {
         const filter::PassbandMatch match = filter::passbandMatch(ladder, ratio * 10);
         const double power = std::pow(ratio, 2.0 * order);
         const double rho = std::sqrt(power / (1 + power));
-        EXPECT_NEAR(match.worstReturnLossDb, -20 * std::log10(rho), 1e-9) << ratio;
+        EXPECT_NEAR(match.worstReturnLossDb.value(), -20 * std::log10(rho), 1e-9) << ratio;
         EXPECT_NEAR(match.worstVswr, (1 + rho) / (1 - rho), 1e-9) << ratio;
         EXPECT_EQ(match.atMHz, ratio * 10);
     }
@@ -333,10 +342,10 @@ LadderDesign chebyshevLadder(int order, double rippleDb, double cutoffMHz, doubl
         const double gk = g[static_cast<std::size_t>(k)];
         if (k % 2 == 1) {
             ladder.elements.push_back({"L" + std::to_string(k), calc::ElementKind::Inductor,
-                                       filter::Placement::Series, gk * R / omega});
+                                       filter::Placement::Series, gk * R / omega, k});
         } else {
             ladder.elements.push_back({"C" + std::to_string(k), calc::ElementKind::Capacitor,
-                                       filter::Placement::Shunt, gk / (R * omega)});
+                                       filter::Placement::Shunt, gk / (R * omega), k});
         }
     }
     return ladder;
@@ -349,12 +358,12 @@ TEST(PassbandMatch, FindsTheRipplePeakInsideTheBand) {
 
     // Up to half the cutoff only the peak at cos(2 pi / 5) lies inside.
     const filter::PassbandMatch half = filter::passbandMatch(ladder, 5);
-    EXPECT_NEAR(half.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(half.worstReturnLossDb.value(), worstDb, 1e-8);
     EXPECT_NEAR(half.atMHz, 10 * std::cos(2 * kPi / 5), 1e-3);
 
     // Up to 0.9 of it the peak at cos(pi / 5) joins, of the same height.
     const filter::PassbandMatch most = filter::passbandMatch(ladder, 9);
-    EXPECT_NEAR(most.worstReturnLossDb, worstDb, 1e-8);
+    EXPECT_NEAR(most.worstReturnLossDb.value(), worstDb, 1e-8);
     EXPECT_NEAR(std::min(std::abs(most.atMHz - 10 * std::cos(2 * kPi / 5)),
                          std::abs(most.atMHz - 10 * std::cos(kPi / 5))),
                 0.0, 1e-3);
@@ -365,8 +374,8 @@ TEST(PassbandMatch, FindsTheRipplePeakInsideTheBand) {
 // Losses add to the transmission loss, so the half-power frequency of a lossy ladder lies lower.
 TEST(HalfPowerFrequency, LossesBringItDown) {
     const LadderDesign ladder = designLadder(5, LadderForm::T, 10, 50, Arithmetic::Exact);
-    const double lossless = filter::halfPowerFrequencyMHz(ladder);
-    const double lossy = filter::halfPowerFrequencyMHz(ladder, Losses{20, 100});
+    const double lossless = filter::halfPowerFrequencyMHz(ladder).value();
+    const double lossy = filter::halfPowerFrequencyMHz(ladder, Losses{20, 100}).value();
     EXPECT_LT(lossy, lossless);
     // It is the half-power point of the lossy response.
     EXPECT_NEAR(filter::respond(ladder, lossy, Losses{20, 100}).s21Db(), -10 * std::log10(2.0),
@@ -388,6 +397,232 @@ TEST(Vswr, StaysFiniteAndExactDeepInTheStopband) {
         EXPECT_NEAR(point.vswr(), expected, 1e-9 * expected) << ratio;
         EXPECT_NEAR(point.acceptedPower, std::norm(point.s21), 1e-9 * std::norm(point.s21));
     }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Ladders with traps. Their |S21| is checked against scipy (scipy_reference_test.py) and ngspice
+// (tests/formats/ngspice_test.cpp); here the recursion's own bookkeeping is held to what must be.
+
+namespace {
+
+using filter::PrototypeForm;
+
+struct TrapCase {
+    const char* name;
+    int order;
+    double rippleDb;
+    double stopbandEdge;
+};
+
+const TrapCase kTrapCases[] = {
+    {"Order3", 3, 0.1, 1.5},
+    {"Order5", 5, 0.5, 1.1},
+    {"Order9", 9, 0.01, 1.3},
+};
+
+LadderDesign ellipticLadder(const TrapCase& c, PrototypeForm form) {
+    return filter::scalePrototype(filter::cauerPrototype(c.order, c.rippleDb, c.stopbandEdge, form),
+                                  14, 50);
+}
+
+// Frequencies relative to the passband edge, through the band, the transition and the stopband.
+const double kTrapRatios[] = {0.01, 0.3, 0.7, 0.95, 1.0, 1.05, 1.2, 1.7, 2.5, 4, 10, 100, 1e4};
+
+const Losses kLosses[] = {{}, {50, 300}, {0, 40}};
+
+class TrapLadder : public testing::TestWithParam<TrapCase> {};
+
+// The group delay the recursion carries is the slope of the phase, a trap's factor included.
+TEST_P(TrapLadder, GroupDelayIsTheSlopeOfThePhase) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        for (const Losses& losses : kLosses) {
+            for (const double ratio : kTrapRatios) {
+                const double f = ratio * 14;
+                const double h = f * 1e-7;
+                const Complex above = filter::respond(ladder, f + h, losses).s21;
+                const Complex below = filter::respond(ladder, f - h, losses).s21;
+                const double slopeNs = -std::arg(above / below) / (2 * kPi * 2 * h * 1e6) * 1e9;
+                const double delay = filter::respond(ladder, f, losses).groupDelayNs;
+                EXPECT_NEAR(delay, slopeNs, 1e-5 * std::abs(slopeNs) + 1e-9)
+                    << ratio << " Q " << losses.inductorQ << "/" << losses.capacitorQ;
+            }
+        }
+    }
+}
+
+// Without losses what the ladder takes in it passes, to the last digits deep in the stopband and
+// beside a notch, where 1 - |S11|^2 would have lost them; with losses it takes more than it
+// passes, and exactly what it does not reflect.
+TEST_P(TrapLadder, TakesInWhatItPassesPlusWhatItsLossesAbsorb) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        std::vector<double> frequencies;
+        for (const double ratio : kTrapRatios) {
+            frequencies.push_back(ratio * 14);
+        }
+        for (const double notch : filter::trapResonancesMHz(ladder)) {
+            frequencies.push_back(notch * (1 + 1e-6));
+        }
+        for (const double f : frequencies) {
+            const ResponsePoint lossless = filter::respond(ladder, f);
+            EXPECT_NEAR(lossless.acceptedPower, std::norm(lossless.s21),
+                        1e-11 * std::norm(lossless.s21))
+                << f;
+            const ResponsePoint lossy = filter::respond(ladder, f, Losses{50, 300});
+            EXPECT_GT(lossy.acceptedPower, std::norm(lossy.s21)) << f;
+            EXPECT_NEAR(lossy.acceptedPower, 1 - std::norm(lossy.s11), 1e-12) << f;
+        }
+    }
+}
+
+// The two forms are duals: the same |S21| at every frequency, through each trap's own recursion
+// (a parallel LC in series, a series LC in shunt).
+TEST_P(TrapLadder, BothFormsPassTheSame) {
+    const LadderDesign t = ellipticLadder(GetParam(), PrototypeForm::T);
+    const LadderDesign pi = ellipticLadder(GetParam(), PrototypeForm::Pi);
+    for (const double ratio : kTrapRatios) {
+        const double passedT = std::norm(filter::respond(t, ratio * 14).s21);
+        const double passedPi = std::norm(filter::respond(pi, ratio * 14).s21);
+        EXPECT_NEAR(passedT, passedPi, 1e-9 * passedT) << ratio;
+    }
+}
+
+// At and right beside a lossless trap's resonance the ladder passes nothing and reflects all, and
+// no figure turns into a NaN, even where omega^2 L C rounds to exactly 1.
+TEST_P(TrapLadder, PassesNothingAtANotchAndStaysFinite) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        for (const double notch : filter::trapResonancesMHz(ladder)) {
+            double f = notch;
+            for (int step = 0; step < 64; ++step) {
+                f = std::nextafter(f, 0.0);
+            }
+            for (int step = 0; step <= 128; ++step, f = std::nextafter(f, 1e300)) {
+                const ResponsePoint point = filter::respond(ladder, f);
+                EXPECT_LT(std::abs(point.s21), 1e-12) << f;
+                EXPECT_NEAR(std::abs(point.s11), 1, 1e-12) << f;
+                EXPECT_TRUE(std::isfinite(point.groupDelayNs)) << f;
+                EXPECT_TRUE(std::isfinite(point.inputImpedance.real())) << f;
+                EXPECT_TRUE(std::isfinite(point.acceptedPower)) << f;
+            }
+            EXPECT_LT(std::abs(filter::respond(ladder, notch, Losses{100, 100}).s21), 0.1);
+        }
+    }
+}
+
+// The -3 dB point lies between the passband edge and the lowest notch.
+TEST_P(TrapLadder, HalfPowerFrequencyLiesBeforeTheLowestNotch) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const LadderDesign ladder = ellipticLadder(GetParam(), form);
+        const double half = filter::halfPowerFrequencyMHz(ladder).value();
+        std::vector<double> notches = filter::trapResonancesMHz(ladder);
+        EXPECT_GT(half, 14);
+        EXPECT_LT(half, *std::min_element(notches.begin(), notches.end()));
+        EXPECT_NEAR(filter::respond(ladder, half).s21Db(), -10 * std::log10(2.0), 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cauer, TrapLadder, testing::ValuesIn(kTrapCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A lossless Chebyshev ladder falls to half power where eps^2 T_n(w)^2 = 1: at
+// w = cosh(arccosh(1 / eps) / n) times the passband edge, eps^2 = 10^(ripple / 10) - 1.
+TEST(HalfPowerFrequency, ChebyshevAtTheClosedForm) {
+    for (const int order : {3, 5, 7, 9}) {
+        for (const double ripple : {0.01, 0.5, 3.0}) {
+            for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+                const LadderDesign ladder = filter::scalePrototype(
+                    filter::chebyshevPrototype(order, ripple, form), 3.5, 50);
+                const double epsilon = std::sqrt(std::pow(10.0, ripple / 10) - 1);
+                const double expected = 3.5 * std::cosh(std::acosh(1 / epsilon) / order);
+                EXPECT_NEAR(filter::halfPowerFrequencyMHz(ladder).value(), expected,
+                            1e-9 * expected)
+                    << order << " " << ripple;
+            }
+        }
+    }
+}
+
+// A zero close to the passband edge leaves a stopband that rises back almost to the passband
+// (0.42 dB here), and a notch so narrow that |S21|^2 is below one half only from 1.01 to 1.03 times
+// the edge, narrower than the search's grid of 64 steps a decade (3.7 %): the -3 dB point is still
+// the crossing before it, not infinity.
+TEST(HalfPowerFrequency, EllipticIsTheCrossingBeforeANarrowNotch) {
+    const std::vector<double> zeros{1.02};
+    const filter::Prototype prototype = filter::ellipticPrototype(3, 0.1, zeros, PrototypeForm::T);
+    ASSERT_LT(prototype.stopbandMinimumDb, 0.5);
+    const LadderDesign ladder = filter::scalePrototype(prototype, 10, 50);
+    ASSERT_GT(std::norm(filter::respond(ladder, 10.35).s21), 0.5);
+    const double half = filter::halfPowerFrequencyMHz(ladder).value();
+    EXPECT_GT(half, 10);
+    EXPECT_LT(half, 10.2);
+    EXPECT_NEAR(filter::respond(ladder, half).s21Db(), -10 * std::log10(2.0), 1e-9);
+}
+
+// With 3 dB of ripple any loss puts the passband edge below half power, and the ripple's first
+// trough too, far down the band: the -3 dB point is the crossing that ends the passband, just
+// below its edge, not the lowest one.
+TEST(HalfPowerFrequency, LossyRippleIsTheCrossingThatEndsThePassband) {
+    const LadderDesign ladder =
+        filter::scalePrototype(filter::chebyshevPrototype(5, 3.0, PrototypeForm::T), 10, 50);
+    const Losses losses{400, 400};
+    ASSERT_LT(std::norm(filter::respond(ladder, 3, losses).s21), 0.5);
+    const double half = filter::halfPowerFrequencyMHz(ladder, losses).value();
+    EXPECT_GT(half, 9.5);
+    EXPECT_LT(half, 10);
+    EXPECT_NEAR(filter::respond(ladder, half, losses).s21Db(), -10 * std::log10(2.0), 1e-9);
+    for (double f = half * (1 + 1e-9); f < 10; f += 0.001) {
+        EXPECT_LT(std::norm(filter::respond(ladder, f, losses).s21), 0.5) << f;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Far below the cutoff a Butterworth ladder reflects |S11| = r^n / sqrt(1 + r^2n), r = f / fc,
+// less than the 1e-16 to which v and i themselves are rounded. The reflection is carried as its
+// own sum, so it keeps its digits there instead of reading as rounding noise or a floor.
+struct FaintReflection {
+    int order;
+    double ratio;
+};
+
+class FaintReflections : public testing::TestWithParam<FaintReflection> {};
+
+TEST_P(FaintReflections, KeepTheirOwnDigits) {
+    const auto [order, ratio] = GetParam();
+    const double cutoff = 100;
+    for (const LadderForm form : {LadderForm::T, LadderForm::Pi}) {
+        const LadderDesign ladder = designLadder(order, form, cutoff, 50, Arithmetic::Exact);
+        const double power = std::pow(ratio, 2.0 * order);
+        const double expectedDb = 10 * std::log10(power / (1 + power));
+        const std::optional<double> db = filter::respond(ladder, ratio * cutoff).s11Db();
+        ASSERT_TRUE(db.has_value());
+        EXPECT_NEAR(*db, expectedDb, 0.01) << "order " << order << ", f/fc " << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FarBelowTheCutoff, FaintReflections,
+                         testing::Values(FaintReflection{2, 1e-9}, FaintReflection{3, 1e-6},
+                                         FaintReflection{4, 1e-4}, FaintReflection{5, 1e-3}),
+                         [](const auto& row) { return "Order" + std::to_string(row.param.order); });
+
+// A ladder made by hand with values no design within the ranges reaches: a 1e306 H inductor and a
+// 1e-306 F capacitor. Its half-power point lies deep among the subnormal doubles (near 1.6e-311
+// MHz), where 1e-13 of a frequency is less than half the spacing of the doubles there, so no
+// bisection can shrink its bracket to that: the search must end all the same (a hang shows as the
+// test's timeout) and say that it found nothing; a response at its cutoff would overflow and is
+// refused.
+TEST(HalfPowerFrequency, EndsAndSaysSoWhereNoDoubleCanHoldTheCrossing) {
+    LadderDesign ladder = designLadder(2, LadderForm::T, 7.1, 50);
+    ladder.elements[0].value = 1e306;
+    ladder.elements[1].value = 1e-306;
+    EXPECT_EQ(filter::halfPowerFrequencyMHz(ladder), std::nullopt);
+    EXPECT_THROW(filter::respond(ladder, 7.1), std::range_error);
 }
 
 } // namespace

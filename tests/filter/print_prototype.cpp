@@ -8,9 +8,17 @@
 // Output: "ripple_db", "stopband_minimum_db", "stopband_edge" lines, one "zero W" line per finite
 // zero, then one "arm series|shunt PRIMARY TRAP" line per arm from the source. A rejected input
 // prints "error MESSAGE" and exits with 2.
+//
+// With "scaled EDGE_MHZ OHM" in front of those arguments it prints the prototype so, then the
+// ladder scalePrototype makes of it: "family NAME", one "element NAME ARM series|shunt VALUE" line
+// per element (henry, farad), "half_power_mhz F", one "notch F" line per trap (MHz); then, for
+// each frequency in MHz read from standard input, "point F RE(S21) IM(S21) DELAY_NS".
 
+#include "filter/ladder_design.hpp"
+#include "filter/network.hpp"
 #include "filter/prototype.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -70,9 +78,49 @@ void print(const filter::Prototype& p) {
 
 } // namespace
 
+const char* familyName(filter::Family family) {
+    switch (family) {
+    case filter::Family::Chebyshev:
+        return "chebyshev";
+    case filter::Family::Elliptic:
+        return "elliptic";
+    case filter::Family::Butterworth:
+        break;
+    }
+    return "butterworth";
+}
+
+void printScaled(const filter::Prototype& p, double edgeMHz, double resistance) {
+    const filter::LadderDesign ladder = filter::scalePrototype(p, edgeMHz, resistance);
+    std::printf("family %s\n", familyName(ladder.family));
+    for (const filter::LadderElement& e : ladder.elements) {
+        std::printf("element %s %d %s %.17g\n", e.name.c_str(), e.arm,
+                    e.placement == filter::Placement::Series ? "series" : "shunt", e.value);
+    }
+    // Within the ranges the search always finds it; nan tells the script it did not.
+    std::printf("half_power_mhz %.17g\n", filter::halfPowerFrequencyMHz(ladder).value_or(NAN));
+    for (const double notch : filter::trapResonancesMHz(ladder)) {
+        std::printf("notch %.17g\n", notch);
+    }
+    for (double f = 0; std::scanf("%lf", &f) == 1;) {
+        const filter::ResponsePoint point = filter::respond(ladder, f);
+        std::printf("point %.17g %.17g %.17g %.17g\n", f, point.s21.real(), point.s21.imag(),
+                    point.groupDelayNs);
+    }
+}
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        if (!args.empty() && args[0] == "scaled") {
+            const double edgeMHz = std::stod(args.at(1));
+            const double resistance = std::stod(args.at(2));
+            args.erase(args.begin(), args.begin() + 3);
+            const filter::Prototype p = designFrom(args);
+            print(p);
+            printScaled(p, edgeMHz, resistance);
+            return 0;
+        }
         print(designFrom(args));
     } catch (const std::exception& e) {
         std::printf("error %s\n", e.what());

@@ -189,8 +189,8 @@ TEST(RateParts, SeriesInductorAndShuntCapacitorWorkedByHand) {
     const double omega = 2 * kPi * fMHz * 1e6;
     LadderDesign ladder{2, LadderForm::T, fMHz, R, Arithmetic::Exact, {}};
     ladder.elements = {
-        {"L1", ElementKind::Inductor, filter::Placement::Series, R / omega},
-        {"C2", ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R)},
+        {"L1", ElementKind::Inductor, filter::Placement::Series, R / omega, 1},
+        {"C2", ElementKind::Capacitor, filter::Placement::Shunt, 1.0 / (omega * R), 2},
     };
     const std::vector<PartRating> ratings = filter::rateParts(ladder, P, fMHz);
     ASSERT_EQ(ratings.size(), 2u);
@@ -201,6 +201,57 @@ TEST(RateParts, SeriesInductorAndShuntCapacitorWorkedByHand) {
     EXPECT_NEAR(inductor.vPeak, 4 / std::sqrt(5.0) * std::sqrt(P * R), 1e-12);
     EXPECT_NEAR(capacitor.vRms, 4 / std::sqrt(20.0) * std::sqrt(P * R), 1e-12);
     EXPECT_NEAR(capacitor.iRms, 4 / std::sqrt(20.0) * std::sqrt(P / R), 1e-12);
+}
+
+// A trap resonant at the operating frequency, worked by hand (EMF 2 sqrt(P R), omega L = R for
+// the series inductor or the shunt capacitor's reactance).
+// T: L1 (omega L1 = R), then L2 + C2 to ground (omega L2 = 1 / (omega C2) = 2 R), then L3. The trap
+// shorts the line, so L1 and the trap carry |2 sqrt(P R) / (R + j R)| = sqrt(2 P / R); L1 drops
+// R times that, L2 and C2 each 2 R times it, and L3 beyond the short carries nothing.
+// Pi: C1 (1 / (omega C1) = R), then L2 across C2 in the line (omega L2 = 1 / (omega C2) = R), then
+// C3. The tank opens the line, so C1 takes |2 sqrt(P R) (-j R) / (R - j R)| = sqrt(2 P R) and the
+// tank the same; L2 and C2 each carry that over R, and C3 beyond the open gets nothing.
+TEST(RateParts, TrapPartsAtTheirResonanceWorkedByHand) {
+    const double P = 2;
+    const double R = 50;
+    const double fMHz = 3;
+    const double omega = 2 * kPi * fMHz * 1e6;
+    const double current = std::sqrt(2 * P / R);
+    const double voltage = std::sqrt(2 * P * R);
+    const auto part = [](const char* name, ElementKind kind, filter::Placement placement,
+                         double value, int arm) {
+        return filter::LadderElement{name, kind, placement, value, arm};
+    };
+    using enum filter::Placement;
+    LadderDesign t{3, LadderForm::T, fMHz, R, Arithmetic::Exact, {}, filter::Family::Elliptic};
+    t.elements = {part("L1", ElementKind::Inductor, Series, R / omega, 1),
+                  part("L2", ElementKind::Inductor, Shunt, 2 * R / omega, 2),
+                  part("C2", ElementKind::Capacitor, Shunt, 1 / (2 * R * omega), 2),
+                  part("L3", ElementKind::Inductor, Series, R / omega, 3)};
+    LadderDesign pi{3, LadderForm::Pi, fMHz, R, Arithmetic::Exact, {}, filter::Family::Elliptic};
+    pi.elements = {part("C1", ElementKind::Capacitor, Shunt, 1 / (R * omega), 1),
+                   part("L2", ElementKind::Inductor, Series, R / omega, 2),
+                   part("C2", ElementKind::Capacitor, Series, 1 / (R * omega), 2),
+                   part("C3", ElementKind::Capacitor, Shunt, 1 / (R * omega), 3)};
+    struct Expected {
+        double vRms;
+        double iRms;
+    };
+    const std::vector<std::pair<const LadderDesign*, std::vector<Expected>>> cases{
+        {&t,
+         {{R * current, current}, {2 * R * current, current}, {2 * R * current, current}, {0, 0}}},
+        {&pi, {{voltage, voltage / R}, {voltage, voltage / R}, {voltage, voltage / R}, {0, 0}}},
+    };
+    for (const auto& [ladder, expected] : cases) {
+        const std::vector<PartRating> ratings = filter::rateParts(*ladder, P, fMHz);
+        ASSERT_EQ(ratings.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const filter::ElementStress& at = ratings[k].atOperating;
+            EXPECT_EQ(ratings[k].name, ladder->elements[k].name);
+            EXPECT_NEAR(at.vRms, expected[k].vRms, 1e-9 * voltage) << ratings[k].name;
+            EXPECT_NEAR(at.iRms, expected[k].iRms, 1e-9 * current) << ratings[k].name;
+        }
+    }
 }
 
 TEST(RateParts, RefusesANegativePower) {

@@ -15,7 +15,12 @@ chain (ABCD) matrices:
   by Gauss-Newton through the same chain matrices, starting from the printed values;
 - the two forms against each other (duals: the same |S21|);
 - the stopband minimum and edge of a prescribed-zero design against a search of the ladder's
-  response.
+  response;
+- the ladder scalePrototype makes of a prototype (a passband edge in MHz, a resistance), its
+  response through the library (S21 and group delay) and through its element values in henry and
+  farad read arm by arm, against scipy's analog cheby1 and ellip at the scaled edge (magnitude,
+  phase, and the group delay of scipy's poles), and its half-power frequency against the first
+  crossing of scipy's response above the edge.
 """
 import math
 import subprocess
@@ -346,6 +351,180 @@ class ScipyReference(unittest.TestCase):
         # Below the edge the attenuation stays under the minimum.
         below = attenuation_db(arms, np.linspace(1, edge * (1 - 1e-9), 2001))
         self.assertLessEqual(below.max(), least + 1e-7 * (1 + least))
+
+
+# (family, order, ripple dB, parameter(s), form, passband edge MHz, ohm): both forms, orders 3 to 9,
+# the edge near a notch and far from it, and a stopband that rises back above half power.
+SCALED_CASES = [
+    ("chebyshev", 3, 0.1, None, "T", 7.1, 50.0),
+    ("chebyshev", 7, 3.0, None, "Pi", 144.0, 75.0),
+    ("cauer", 3, 0.1, 1.5, "Pi", 10.0, 50.0),
+    ("cauer", 5, 0.5, 1.05, "T", 14.0, 50.0),
+    ("cauer", 7, 0.01, 1.3, "Pi", 3.5, 600.0),
+    ("cauer", 9, 0.1, 1.02, "T", 28.0, 50.0),
+    ("cauer-for", 9, 0.05, 80.0, "Pi", 1.8, 50.0),
+    ("zeros", 5, 0.1, [2.0, 3.0], "Pi", 7.1, 50.0),
+    ("zeros", 3, 0.1, [1.02], "T", 10.0, 50.0),
+]
+
+
+def run_scaled(case, frequencies_mhz):
+    family, order, ripple, parameter, form, edge, ohm = case
+    arguments = ["scaled", repr(edge), repr(ohm), family, str(order), repr(ripple)]
+    if family in ("cauer", "cauer-for"):
+        arguments += [repr(parameter), form]
+    elif family == "zeros":
+        arguments += [form] + [repr(w) for w in parameter]
+    else:
+        arguments += [form]
+    result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, check=False,
+                            input="".join(f"{f!r}\n" for f in frequencies_mhz))
+    if result.returncode != 0:
+        raise AssertionError(f"{arguments}: {result.stdout}{result.stderr}")
+    ladder = {"zeros": [], "arms": [], "elements": [], "notches": [], "points": []}
+    for line in result.stdout.splitlines():
+        fields = line.split()
+        if fields[0] == "zero":
+            ladder["zeros"].append(float(fields[1]))
+        elif fields[0] == "arm":
+            ladder["arms"].append((fields[1], float(fields[2]), float(fields[3])))
+        elif fields[0] == "element":
+            ladder["elements"].append((fields[1], int(fields[2]), fields[3], float(fields[4])))
+        elif fields[0] == "notch":
+            ladder["notches"].append(float(fields[1]))
+        elif fields[0] == "point":
+            f, re, im, delay = (float(v) for v in fields[1:])
+            ladder["points"].append((f, complex(re, im), delay))
+        elif fields[0] == "family":
+            ladder["family"] = fields[1]
+        else:
+            ladder[fields[0]] = float(fields[1])
+    return ladder
+
+
+def element_s21(elements, ohm, omega):
+    """S21 of the printed elements in henry and farad at omega rad/s (arrays), arm by arm: a series
+    arm's impedance (L, with C across it), a shunt arm's admittance (C, with L in series), both
+    normalised to the terminations."""
+    s = 1j * np.asarray(omega, dtype=float)
+    arms = {}
+    for name, arm, placement, value in elements:
+        arms.setdefault(arm, {"placement": placement})[name[0]] = value
+    a, b, c, d = 1, 0, 0, 1
+    for index in sorted(arms):
+        parts = arms[index]
+        if parts["placement"] == "series":
+            z = s * parts["L"]
+            if "C" in parts:
+                z = z / (1 + s * s * parts["L"] * parts["C"])
+            x = z / ohm
+            a, b, c, d = a, a * x + b, c, c * x + d
+        else:
+            y = s * parts["C"]
+            if "L" in parts:
+                y = y / (1 + s * s * parts["L"] * parts["C"])
+            x = y * ohm
+            a, b, c, d = a + b * x, b, c + d * x, d
+    return 2 / (a + b + c + d)
+
+
+def scaled_reference(case, ladder, omega):
+    """scipy's transfer function at omega rad/s, and its group delay from its poles; None for
+    prescribed zeros, whose magnitude comes from the generalised Chebyshev function instead."""
+    family, order, ripple, _, _, edge, _ = case
+    edge_omega = 2 * math.pi * edge * 1e6
+    if family == "zeros":
+        return None
+    if family == "chebyshev":
+        z, p, k = signal.cheby1(order, ripple, edge_omega, analog=True, output="zpk")
+    else:
+        z, p, k = signal.ellip(order, ripple, ladder["stopband_minimum_db"], edge_omega,
+                               analog=True, output="zpk")
+    s = 1j * np.asarray(omega, dtype=float)
+    h = k * np.prod([s - zero for zero in z], axis=0) / np.prod([s - pole for pole in p], axis=0)
+    delay = np.sum([-pole.real / np.abs(s - pole) ** 2 for pole in p], axis=0)
+    return h, delay
+
+
+class ScaledLadderReference(unittest.TestCase):
+    worst = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        for name, value in sorted(cls.worst.items()):
+            print(f"worst scaled {name}: {value:.3g}", file=sys.stderr)
+
+    def note(self, name, value):
+        self.worst[name] = max(self.worst.get(name, 0.0), value)
+
+    def test_response_is_scipys(self):
+        for case in SCALED_CASES:
+            edge = case[5]
+            frequencies = np.unique(np.concatenate([edge * np.linspace(0.001, 1, 1000),
+                                                    edge * np.geomspace(1e-3, 1e3, 2001)]))
+            with self.subTest(case=case):
+                ladder = run_scaled(case, frequencies)
+                omega = 2 * math.pi * frequencies * 1e6
+                ours = np.array([point[1] for point in ladder["points"]])
+                delay = np.array([point[2] for point in ladder["points"]]) * 1e-9
+                from_elements = element_s21(ladder["elements"], case[6], omega)
+                family, order, ripple, parameter = case[:4]
+                if family == "zeros":
+                    reference_db = generalised_chebyshev_db(order, ripple, parameter,
+                                                            frequencies / edge)
+                    reference = None
+                else:
+                    reference, reference_delay = scaled_reference(case, ladder, omega)
+                    reference_db = -20 * np.log10(np.abs(reference))
+                shown = reference_db < 200
+                for name, values in (("library", ours), ("elements", from_elements)):
+                    db = -20 * np.log10(np.abs(values))
+                    error = np.abs(db - reference_db)[shown] / (1 + reference_db[shown])
+                    self.note(f"{name} dB / (1 + dB)", float(error.max()))
+                    self.assertLess(error.max(), 1e-9, name)
+                if reference is None:
+                    continue
+                # Phase and group delay where the response is not lost in a notch.
+                clear = reference_db < 100
+                phase = np.angle(ours[clear] / reference[clear], deg=True)
+                self.note("phase degrees", float(np.abs(phase).max()))
+                self.assertLess(np.abs(phase).max(), 1e-6)
+                delay_error = (np.abs(delay - reference_delay)[clear] /
+                               np.abs(reference_delay[clear]))
+                self.note("group delay relative", float(delay_error.max()))
+                self.assertLess(delay_error.max(), 1e-7)
+
+    def test_notches_and_half_power(self):
+        for case in SCALED_CASES:
+            family, order, ripple, parameter, _, edge, _ = case
+            with self.subTest(case=case):
+                ladder = run_scaled(case, [])
+                notches = sorted(ladder["notches"])
+                self.assertEqual(len(notches), len(ladder["zeros"]))
+                self.assertEqual(ladder["family"],
+                                 "chebyshev" if family == "chebyshev" else "elliptic")
+                if family == "zeros":
+                    zeros = sorted(parameter)
+                    half_db = lambda f: generalised_chebyshev_db(order, ripple, zeros, f / edge)
+                else:
+                    zpk_zeros = []
+                    if family != "chebyshev":
+                        zpk = signal.ellip(order, ripple, ladder["stopband_minimum_db"], 1,
+                                           analog=True, output="zpk")
+                        zpk_zeros = sorted(abs(z.imag) for z in zpk[0] if z.imag > 0)
+                    zeros = zpk_zeros
+                    half_db = lambda f: float(
+                        -20 * np.log10(np.abs(scaled_reference(case, ladder,
+                                                               [2 * math.pi * f * 1e6])[0][0])))
+                for notch, zero in zip(notches, zeros):
+                    self.note("notch relative", abs(notch / (zero * edge) - 1))
+                    self.assertAlmostEqual(notch / (zero * edge), 1, delta=1e-9)
+                # The first crossing of half power above the edge: before the lowest zero.
+                top = zeros[0] * edge if zeros else 10 * edge
+                crossing = optimize.brentq(lambda f: half_db(f) - 10 * math.log10(2), edge,
+                                           top * (1 - 1e-12), xtol=1e-14 * edge, rtol=1e-15)
+                self.note("half power relative", abs(ladder["half_power_mhz"] / crossing - 1))
+                self.assertAlmostEqual(ladder["half_power_mhz"] / crossing, 1, delta=1e-9)
 
 
 if __name__ == "__main__":

@@ -292,7 +292,8 @@ filter::BuiltLadder build(const filter::LadderDesign& design, ESeries series, bo
 }
 
 double cutoffShift(const filter::LadderDesign& ladder, const filter::LadderDesign& design) {
-    return std::fabs(filter::halfPowerFrequencyMHz(ladder) / filter::halfPowerFrequencyMHz(design) -
+    return std::fabs(filter::halfPowerFrequencyMHz(ladder).value() /
+                         filter::halfPowerFrequencyMHz(design).value() -
                      1);
 }
 
@@ -351,5 +352,80 @@ TEST(Retune, OnlyWoundInductorsAfterSnappedCapacitors) {
         }
     }
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Ladders with traps.
+
+namespace {
+
+using filter::PrototypeForm;
+
+filter::LadderDesign elliptic(int order, PrototypeForm form) {
+    return filter::scalePrototype(filter::cauerPrototype(order, 0.1, 1.3, form), 14.2, 50);
+}
+
+// A trap's capacitor is a part like any other: it takes a standard value or a pair, and a trap's
+// inductor comes from the series when the others do.
+TEST(BuildLadder, TrapPartsTakeStandardValuesToo) {
+    for (const PrototypeForm form : {PrototypeForm::T, PrototypeForm::Pi}) {
+        const filter::LadderDesign design = elliptic(7, form);
+        filter::BuildOptions options;
+        options.capacitorSeries = ESeries::E12;
+        options.inductorSeries = ESeries::E24;
+        options.parallelPairs = true;
+        const filter::BuiltLadder built = filter::buildLadder(design, options);
+        ASSERT_EQ(built.parts.size(), design.elements.size());
+        for (std::size_t k = 0; k < design.elements.size(); ++k) {
+            const filter::LadderElement& element = design.elements[k];
+            const filter::BuiltPart& part = built.parts[k];
+            EXPECT_TRUE(part.standard) << part.name;
+            EXPECT_EQ(built.ladder.elements[k].arm, element.arm);
+            if (element.kind == calc::ElementKind::Inductor) {
+                EXPECT_EQ(part.builtValue,
+                          filter::nearestStandardValue(element.value, ESeries::E24));
+            } else if (!part.pair) {
+                EXPECT_EQ(part.builtValue,
+                          filter::nearestStandardValue(element.value, ESeries::E12));
+            }
+        }
+    }
+}
+
+double notchShift(const filter::LadderDesign& ladder, const filter::LadderDesign& design) {
+    const std::vector<double> built = filter::trapResonancesMHz(ladder);
+    const std::vector<double> designed = filter::trapResonancesMHz(design);
+    double shift = 0;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        shift = std::max(shift, std::fabs(std::log(built[k] / designed[k])));
+    }
+    return shift;
+}
+
+class RetuneTraps : public testing::TestWithParam<RetuneCase> {};
+
+// Every wound inductor moves, the traps' too; the notches and the -3 dB point come back towards
+// the design's.
+TEST_P(RetuneTraps, BringsTheNotchesAndTheEdgeBack) {
+    const RetuneCase& row = GetParam();
+    const filter::LadderDesign design =
+        elliptic(row.order, row.form == calc::LadderForm::T ? PrototypeForm::T : PrototypeForm::Pi);
+    const filter::BuiltLadder snapped = build(design, row.series, false);
+    const filter::BuiltLadder retuned = build(design, row.series, true);
+    for (std::size_t k = 0; k < design.elements.size(); ++k) {
+        const bool inductor = design.elements[k].kind == calc::ElementKind::Inductor;
+        EXPECT_EQ(retuned.parts[k].retuned, inductor) << retuned.parts[k].name;
+    }
+    EXPECT_LT(notchShift(retuned.ladder, design), notchShift(snapped.ladder, design) / 1.4);
+    EXPECT_LT(cutoffShift(retuned.ladder, design), cutoffShift(snapped.ladder, design));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, RetuneTraps,
+                         testing::Values(RetuneCase{3, calc::LadderForm::T, ESeries::E6},
+                                         RetuneCase{5, calc::LadderForm::Pi, ESeries::E12},
+                                         RetuneCase{7, calc::LadderForm::T, ESeries::E24},
+                                         RetuneCase{9, calc::LadderForm::Pi, ESeries::E6}),
+                         retuneRowName);
 
 } // namespace

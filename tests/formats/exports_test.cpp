@@ -3,9 +3,12 @@
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
 #include "formats/number_output.hpp"
+#include "formats/spice_netlist.hpp"
+#include "formats/table_report.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "numbers/number_reading.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -164,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, LosslessTouchstone, testing::ValuesIn(kTouchst
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Total reflection (the ladder takes no power, so the VSWR is infinite) and a transmission of
-// exactly zero, which have no finite figures: each format still writes what its readers accept.
+// exactly zero, which have no finite figures: each format says that a figure is missing in its
+// own way, or refuses, and none writes nan, inf or a stand-in number that reads as a figure.
 class NonFiniteFigures : public testing::Test {
   protected:
     void SetUp() override {
@@ -178,6 +182,13 @@ class NonFiniteFigures : public testing::Test {
         reflected.s21 = 0;
         reflected.acceptedPower = 0;
         ASSERT_TRUE(std::isinf(reflected.vswr()));
+        analysis_.halfPowerMHz = std::nullopt;
+    }
+
+    static void expectNoNonFiniteWord(const std::string& text) {
+        for (const char* token : {"inf", "nan", "Infinity", "NaN"}) {
+            EXPECT_EQ(text.find(token), std::string::npos) << token << " in\n" << text;
+        }
     }
 
     filter::AnalysisRequest request_;
@@ -188,21 +199,134 @@ TEST_F(NonFiniteFigures, JsonWritesNull) {
     const std::string json = formats::jsonReport(analysis_, request_);
     EXPECT_NE(json.find("\"vswr\": null"), std::string::npos) << json;
     EXPECT_NE(json.find("\"s21_db\": null"), std::string::npos) << json;
-    for (const char* token : {"inf", "nan", "Infinity", "NaN"}) {
-        EXPECT_EQ(json.find(token), std::string::npos) << token << " in\n" << json;
+    EXPECT_NE(json.find("\"half_power_mhz\": null"), std::string::npos) << json;
+    expectNoNonFiniteWord(json);
+}
+
+TEST_F(NonFiniteFigures, CsvLeavesTheCellEmpty) {
+    const std::string csv = formats::csvReport(analysis_, request_);
+    EXPECT_NE(csv.find("\n1,,0,0,,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nhalf_power_mhz,\n"), std::string::npos) << csv;
+    expectNoNonFiniteWord(csv);
+}
+
+TEST_F(NonFiniteFigures, TableShowsADash) {
+    const std::string table = formats::tableReport(analysis_, request_, true);
+    EXPECT_NE(table.find("-3 dB frequency  —"), std::string::npos) << table;
+    expectNoNonFiniteWord(table);
+}
+
+TEST_F(NonFiniteFigures, TouchstoneRefusesAndSaysWhy) {
+    try {
+        formats::touchstone(analysis_, request_);
+        ADD_FAILURE() << "a vanishing S21 was written";
+    } catch (const formats::UnwritableFigure& refusal) {
+        EXPECT_EQ(refusal.parameter(), "S21");
+        EXPECT_EQ(refusal.frequencyMHz(), 1.0);
     }
 }
 
-TEST_F(NonFiniteFigures, CsvWritesInf) {
-    const std::string csv = formats::csvReport(analysis_, request_);
-    EXPECT_NE(csv.find("\n1,-inf,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",inf,"), std::string::npos) << csv;
+// --- Ladders with traps ---
+
+// An elliptic ladder of either form, built from E12 with its ratings, beside the Butterworth
+// ladder of the same order.
+class TrapReports : public testing::TestWithParam<filter::PrototypeForm> {
+  protected:
+    void SetUp() override {
+        request_.build.capacitorSeries = filter::ESeries::E12;
+        request_.operatingMHz = 7;
+        request_.powerW = 100;
+        request_.sweep = filter::Sweep{1, 100, 3};
+        const filter::Prototype prototype = filter::cauerPrototype(5, 0.1, 1.5, GetParam());
+        analysis_ = filter::analyse(filter::scalePrototype(prototype, 7.1, 50), request_);
+        butterworthRequest_ = request_;
+        butterworthRequest_.order = 5;
+        butterworthRequest_.cutoffMHz = 7.1;
+        butterworthRequest_.resistance = 50;
+        butterworth_ = filter::analyse(butterworthRequest_);
+    }
+
+    bool t() const { return GetParam() == filter::PrototypeForm::T; }
+
+    filter::AnalysisRequest request_;
+    filter::Analysis analysis_;
+    filter::AnalysisRequest butterworthRequest_;
+    filter::Analysis butterworth_;
+};
+
+TEST_P(TrapReports, JsonNamesTheFamilyAndEachElementsArm) {
+    const std::string json = formats::jsonReport(analysis_, request_);
+    EXPECT_TRUE(json.starts_with("{\n  \"family\": \"elliptic\",\n  \"order\": 5,")) << json;
+    std::size_t at = 0;
+    for (const filter::LadderElement& element : analysis_.design.elements) {
+        const std::string expected =
+            "{\"name\": \"" + element.name + "\", \"arm\": " + std::to_string(element.arm) + ", ";
+        at = json.find(expected, at);
+        EXPECT_NE(at, std::string::npos) << expected;
+    }
+    const std::string plain = formats::jsonReport(butterworth_, butterworthRequest_);
+    EXPECT_EQ(plain.find("\"family\""), std::string::npos);
+    EXPECT_EQ(plain.find("\"arm\""), std::string::npos);
 }
 
-TEST_F(NonFiniteFigures, TouchstoneWritesAZeroFarBelowAnyFigure) {
-    const TouchstoneFile file = readTouchstone(formats::touchstone(analysis_, request_));
-    ASSERT_EQ(file.lines.size(), 2u);
-    EXPECT_TRUE(file.lines[0].text.starts_with("1 0 180 -1000 0 -1000 0 ")) << file.lines[0].text;
+TEST_P(TrapReports, CsvNamesTheFamilyAndEachElementsArm) {
+    const std::string csv = formats::csvReport(analysis_, request_);
+    EXPECT_NE(csv.find("# design\nquantity,value\nfamily,elliptic\norder,5\n"), std::string::npos)
+        << csv;
+    const std::string header = "# elements\nname,arm,kind,placement,value,built,standard,"
+                               "pair_first,pair_second,retuned\n";
+    std::size_t at = csv.find(header);
+    EXPECT_NE(at, std::string::npos) << csv;
+    for (const filter::LadderElement& element : analysis_.design.elements) {
+        at = csv.find("\n" + element.name + "," + std::to_string(element.arm) + ",", at);
+        EXPECT_NE(at, std::string::npos) << element.name;
+    }
+    const std::string plain = formats::csvReport(butterworth_, butterworthRequest_);
+    EXPECT_EQ(plain.find("family"), std::string::npos);
+    EXPECT_NE(plain.find("# elements\nname,kind,placement,value,"), std::string::npos);
 }
+
+// A series LC to ground runs through its own node, a parallel LC shares the arm's two nodes.
+TEST_P(TrapReports, NetlistWiresEachTrap) {
+    const std::string netlist = formats::spiceNetlist(analysis_, request_);
+    const std::vector<std::string> expected =
+        t() ? std::vector<std::string>{"\nL1 in n1 ", "\nL2 n1 t2 ", "\nC2 t2 0 ",  "\nL3 n1 n2 ",
+                                       "\nL4 n2 t4 ", "\nC4 t4 0 ",  "\nL5 n2 out "}
+            : std::vector<std::string>{"\nC1 in 0 ",   "\nL2 in n1 ",  "\nC2 in n1 ", "\nC3 n1 0 ",
+                                       "\nL4 n1 out ", "\nC4 n1 out ", "\nC5 out 0 "};
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        at = netlist.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << netlist;
+    }
+    EXPECT_TRUE(netlist.starts_with("* Elliptic low-pass ladder, order 5, " +
+                                    std::string(t() ? "T" : "Pi") +
+                                    " form, passband edge 7.1 MHz, 50 ohm, exact arithmetic"))
+        << netlist;
+}
+
+// The table names each trap part's partner, lists the notches, and rates every part.
+TEST_P(TrapReports, TableNamesTheTrapPartners) {
+    const std::string table = formats::tableReport(analysis_, request_, false);
+    EXPECT_TRUE(table.starts_with("Elliptic low-pass ladder: order 5, " +
+                                  std::string(t() ? "T" : "Pi") + " form, passband edge 7.1 MHz"))
+        << table;
+    const std::string partner = t() ? "shunt, in series with " : "series, parallel with ";
+    EXPECT_NE(table.find("L2    " + partner + "C2"), std::string::npos) << table;
+    EXPECT_NE(table.find("C2    " + partner + "L2"), std::string::npos) << table;
+    std::vector<double> notches = filter::trapResonancesMHz(analysis_.analysed());
+    std::sort(notches.begin(), notches.end());
+    EXPECT_NE(table.find("  Notches          " + formats::compactNumber(notches[0], 6) + " MHz, " +
+                         formats::compactNumber(notches[1], 6) + " MHz"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(analysis_.ratings.size(), analysis_.design.elements.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TrapReports,
+                         testing::Values(filter::PrototypeForm::T, filter::PrototypeForm::Pi),
+                         [](const auto& row) {
+                             return std::string(row.param == filter::PrototypeForm::T ? "T" : "Pi");
+                         });
 
 } // namespace

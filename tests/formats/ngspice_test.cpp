@@ -5,6 +5,8 @@
 #include "filter/analysis.hpp"
 #include "formats/spice_netlist.hpp"
 #include "numbers/number_reading.hpp"
+#include "formats/touchstone_reader.hpp"
+#include "formats/touchstone_writer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -26,6 +30,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -219,24 +224,44 @@ class NgspiceReference : public testing::TestWithParam<SpiceCase> {
     }
 };
 
-TEST_P(NgspiceReference, VoutIsTheLibrarysS21AtEveryPoint) {
-    const filter::AnalysisRequest request = requestFor(GetParam());
-    const filter::Analysis analysis = filter::analyse(request);
+// V(out) against the library's S21 at each frequency ngspice sweeps, and V(in) - 1 against its
+// S11 (the source's 2 V behind RS give 1 + S11 at the input); returns the worst differences, in
+// dB and degrees of S21 and in |S11| as a complex number.
+struct Agreement {
+    double db = 0;
+    double degrees = 0;
+    double s11 = 0;
+};
+
+Agreement expectVoutIsS21(const filter::Analysis& analysis,
+                          const filter::AnalysisRequest& request) {
     const ScratchDirectory scratch;
     const RawFile raw = simulate(formats::spiceNetlist(analysis, request), scratch);
     const std::size_t frequency = raw.indexOf("frequency");
     const std::size_t out = raw.indexOf("v(out)");
-    ASSERT_GE(raw.points.size(), 2u);
+    const std::size_t in = raw.indexOf("v(in)");
+    EXPECT_GE(raw.points.size(), 2u);
+    Agreement worst;
     for (const auto& point : raw.points) {
         const double mhz = point[frequency].real() / 1e6;
         const filter::ResponsePoint expected =
             filter::respond(analysis.analysed(), mhz, request.losses);
         const double vDb = 20 * std::log10(std::abs(point[out]));
+        const double degrees = wrappedDegrees(degreesOf(point[out]) - expected.s21Degrees());
         EXPECT_NEAR(vDb, expected.s21Db(), kDbTolerance) << "at " << mhz << " MHz";
-        EXPECT_NEAR(wrappedDegrees(degreesOf(point[out]) - expected.s21Degrees()), 0,
-                    kDegreeTolerance)
-            << "at " << mhz << " MHz";
+        EXPECT_NEAR(degrees, 0, kDegreeTolerance) << "at " << mhz << " MHz";
+        const double s11 = std::abs(point[in] - 1.0 - expected.s11);
+        EXPECT_LT(s11, 1e-9) << "S11 at " << mhz << " MHz";
+        worst.db = std::max(worst.db, std::fabs(vDb - expected.s21Db()));
+        worst.degrees = std::max(worst.degrees, std::fabs(degrees));
+        worst.s11 = std::max(worst.s11, s11);
     }
+    return worst;
+}
+
+TEST_P(NgspiceReference, VoutIsTheLibrarysS21AtEveryPoint) {
+    const filter::AnalysisRequest request = requestFor(GetParam());
+    expectVoutIsS21(filter::analyse(request), request);
 }
 
 // With a whole number of points per decade ngspice sweeps the analysis's own frequencies, so
@@ -269,14 +294,17 @@ TEST_P(NgspiceReference, SweepsTheAnalysisFrequencies) {
 
 // Losses and all, a netlist is one ngspice solves at once: no singular matrix at its operating
 // point and no gmin stepping to get round one.
-TEST_P(NgspiceReference, SolvesWithoutSingularMatrixOrGminStepping) {
-    const filter::AnalysisRequest request = requestFor(GetParam());
-    const filter::Analysis analysis = filter::analyse(request);
+void expectSolvedAtOnce(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     const ScratchDirectory scratch;
     simulate(formats::spiceNetlist(analysis, request), scratch);
     const std::string log = lowerCase(readAll(scratch.path() / "ngspice.log"));
     EXPECT_EQ(log.find("singular matrix"), std::string::npos) << log;
     EXPECT_EQ(log.find("gmin"), std::string::npos) << log;
+}
+
+TEST_P(NgspiceReference, SolvesWithoutSingularMatrixOrGminStepping) {
+    const filter::AnalysisRequest request = requestFor(GetParam());
+    expectSolvedAtOnce(filter::analyse(request), request);
 }
 
 // "@name[parameter] = value" lines that ngspice's print command writes, by lower-case name.
@@ -347,9 +375,8 @@ std::vector<double> ngspiceReadings(const std::vector<std::string>& texts) {
 // A few doubles cannot come out of ngspice's reader from any text; for those the export may be
 // one unit in the last place off, and ngspice itself must confirm that no text near it does
 // better.
-TEST_P(NgspiceReference, ReadsEveryValueBackExactly) {
-    const filter::AnalysisRequest request = requestFor(GetParam());
-    const filter::Analysis analysis = filter::analyse(request);
+void expectValuesReadBackExactly(const filter::Analysis& analysis,
+                                 const filter::AnalysisRequest& request) {
     const filter::LadderDesign& ladder = analysis.analysed();
     std::string netlist = formats::spiceNetlist(analysis, request);
     std::string show = ".control\nset numdgt=17\nprint @rs[resistance] @rl[resistance]";
@@ -379,6 +406,11 @@ TEST_P(NgspiceReference, ReadsEveryValueBackExactly) {
         EXPECT_EQ(std::count(readings.begin(), readings.end(), value), 0)
             << name << ": ngspice reads some text as exactly " << value << ", the export did not";
     }
+}
+
+TEST_P(NgspiceReference, ReadsEveryValueBackExactly) {
+    const filter::AnalysisRequest request = requestFor(GetParam());
+    expectValuesReadBackExactly(filter::analyse(request), request);
 }
 
 using enum LadderForm;
@@ -415,6 +447,322 @@ const SpiceCase kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Designs, NgspiceReference, testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Chebyshev and elliptic ladders, scaled from their prototypes: the same checks, and what their
+// traps add: the notches and the stopband, the ratings of each part of a trap, and the reflection
+// at the load end that the Touchstone export computes from the ladder turned round.
+
+using filter::PrototypeForm;
+
+struct TrapSpiceCase {
+    const char* name;
+    std::function<filter::Prototype()> prototype;
+    double edgeMHz;
+    double resistance;
+    std::optional<ESeries> series = std::nullopt;
+    bool inductorsFromSeries = false;
+    bool pairs = false;
+    bool retune = false;
+    double inductorQ = 0;
+    double capacitorQ = 0;
+    double operatingShare = 0.9; // of the passband edge: where the ratings are compared
+};
+
+void PrintTo(const TrapSpiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct TrapCaseAnalysis {
+    filter::Prototype prototype;
+    filter::AnalysisRequest request;
+    filter::Analysis analysis;
+};
+
+TrapCaseAnalysis analyseCase(const TrapSpiceCase& c, bool lossless = false) {
+    TrapCaseAnalysis result{c.prototype(), {}, {}};
+    filter::AnalysisRequest& request = result.request;
+    request.build.capacitorSeries = c.series;
+    if (c.inductorsFromSeries) {
+        request.build.inductorSeries = c.series;
+    }
+    request.build.parallelPairs = c.pairs;
+    request.build.retuneInductors = c.retune;
+    if (!lossless) {
+        request.losses = {c.inductorQ, c.capacitorQ};
+    }
+    request.operatingMHz = c.operatingShare * c.edgeMHz;
+    request.powerW = 100;
+    result.analysis =
+        filter::analyse(filter::scalePrototype(result.prototype, c.edgeMHz, c.resistance), request);
+    return result;
+}
+
+std::string number17(double value) {
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+    return buffer.data();
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// The netlist's lines with `change` applied to each; a line it returns empty is dropped.
+std::string rewritten(const std::string& netlist,
+                      const std::function<std::string(const std::string&)>& change) {
+    std::istringstream lines(netlist);
+    std::string text;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string changed = change(line);
+        if (!changed.empty()) {
+            text += changed + "\n";
+        }
+    }
+    return text;
+}
+
+class NgspiceTrapLadder : public testing::TestWithParam<TrapSpiceCase> {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(std::system("command -v ngspice >/dev/null 2>&1"), 0)
+            << "ngspice is not installed; scripts/test.sh installs it";
+    }
+    // The worst agreement of each figure over the cases, for the record.
+    static void TearDownTestSuite() {
+        for (const auto& [name, value] : worst()) {
+            std::printf("worst %s: %.3g\n", name.c_str(), value);
+        }
+    }
+    static std::map<std::string, double>& worst() {
+        static std::map<std::string, double> figures;
+        return figures;
+    }
+    static void note(const std::string& name, double value) {
+        worst()[name] = std::max(worst()[name], value);
+    }
+};
+
+TEST_P(NgspiceTrapLadder, VoutIsTheLibrarysS21AtEveryPoint) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    const Agreement agreement = expectVoutIsS21(c.analysis, c.request);
+    note("S21 dB", agreement.db);
+    note("S21 degrees", agreement.degrees);
+    note("|S11 difference|", agreement.s11);
+}
+
+TEST_P(NgspiceTrapLadder, SolvesWithoutSingularMatrixOrGminStepping) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    expectSolvedAtOnce(c.analysis, c.request);
+}
+
+TEST_P(NgspiceTrapLadder, ReadsEveryValueBackExactly) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    expectValuesReadBackExactly(c.analysis, c.request);
+}
+
+// ngspice measures the lossless netlist: each notch where its trap resonates (for the design, the
+// prototype's zero scaled to the passband edge), and the design's stopband minimum from the
+// prototype's stopband edge on; a Chebyshev design's attenuation at twice the edge,
+// 10 log10(1 + eps^2 T_n(2)^2).
+TEST_P(NgspiceTrapLadder, NotchesAndStopbandAreThePrototypes) {
+    const TrapSpiceCase& row = GetParam();
+    const TrapCaseAnalysis c = analyseCase(row, true);
+    const filter::Prototype& p = c.prototype;
+    const bool designed = !c.analysis.built;
+    const double edgeHz = row.edgeMHz * 1e6;
+    std::vector<double> notchesHz;
+    for (const double mhz : filter::trapResonancesMHz(c.analysis.analysed())) {
+        notchesHz.push_back(mhz * 1e6);
+    }
+    std::sort(notchesHz.begin(), notchesHz.end());
+    std::string control = ".control\nset numdgt=10\n";
+    constexpr int kNotchPoints = 2001;
+    constexpr double kNotchSpan = 1e-3; // either side
+    for (std::size_t k = 0; k < notchesHz.size(); ++k) {
+        const double f = notchesHz[k];
+        control += "ac lin " + std::to_string(kNotchPoints) + " " + number17(f * (1 - kNotchSpan)) +
+                   " " + number17(f * (1 + kNotchSpan)) + "\n";
+        control += "meas ac notch" + std::to_string(k) + " MIN_AT vdb(out)\n";
+    }
+    constexpr int kPerDecade = 20000;
+    const double top =
+        100 * (p.transmissionZeros.empty() ? 2 : p.transmissionZeros.back()) * edgeHz;
+    if (designed && !p.transmissionZeros.empty()) {
+        control += "ac dec " + std::to_string(kPerDecade) + " " + number17(edgeHz) + " " +
+                   number17(top) + "\n";
+        control += "meas ac stopband MAX vdb(out) from=" + number17(p.stopbandEdge * edgeHz) +
+                   " to=" + number17(top) + "\n";
+    }
+    if (designed && p.transmissionZeros.empty()) {
+        control += "ac lin 3 " + number17(edgeHz) + " " + number17(3 * edgeHz) + "\n";
+        control += "meas ac twice FIND vdb(out) AT=" + number17(2 * edgeHz) + "\n";
+    }
+    control += "quit 0\n.endc\n";
+    std::string deck =
+        rewritten(formats::spiceNetlist(c.analysis, c.request), [](const std::string& line) {
+            return line.starts_with(".ac") || line.starts_with(".print") ? std::string() : line;
+        });
+    deck.insert(deck.rfind(".end"), control);
+    const ScratchDirectory scratch;
+    std::ofstream(scratch.path() / "ladder.cir") << deck;
+    const std::string command =
+        "cd '" + scratch.path().string() + "' && ngspice -b ladder.cir >ngspice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readAll(scratch.path() / "ngspice.log");
+    std::map<std::string, double> measured;
+    std::istringstream log(readAll(scratch.path() / "ngspice.log"));
+    for (std::string line; std::getline(log, line);) {
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields.size() >= 3 && fields[1] == "=") {
+            measured[fields[0]] = readDouble(fields[2]);
+        }
+    }
+
+    const double step = 2 * kNotchSpan / (kNotchPoints - 1);
+    ASSERT_EQ(notchesHz.size(), p.transmissionZeros.size());
+    for (std::size_t k = 0; k < notchesHz.size(); ++k) {
+        const std::string name = "notch" + std::to_string(k);
+        ASSERT_TRUE(measured.contains(name)) << name;
+        EXPECT_NEAR(measured[name], notchesHz[k], step * notchesHz[k]) << name;
+        note("notch relative to the trap's resonance",
+             std::fabs(measured[name] / notchesHz[k] - 1));
+        if (designed) {
+            const double zeroHz = p.transmissionZeros[k] * edgeHz;
+            EXPECT_NEAR(measured[name], zeroHz, step * zeroHz) << name;
+            note("notch relative to the prototype's zero", std::fabs(measured[name] / zeroHz - 1));
+        }
+    }
+    if (designed && !p.transmissionZeros.empty()) {
+        ASSERT_TRUE(measured.contains("stopband"));
+        // The sampled maximum of a smooth valley, printed to ten digits.
+        EXPECT_NEAR(-measured["stopband"], p.stopbandMinimumDb, 2e-5 + 1e-9 * p.stopbandMinimumDb);
+        note("stopband minimum dB", std::fabs(-measured["stopband"] - p.stopbandMinimumDb));
+    }
+    if (designed && p.transmissionZeros.empty()) {
+        ASSERT_TRUE(measured.contains("twice"));
+        const double epsilon2 = std::expm1(p.rippleDb * std::numbers::ln10 / 10);
+        const double tn = std::cosh(static_cast<double>(p.arms.size()) * std::acosh(2.0));
+        const double expected = 10 * std::log10(1 + epsilon2 * tn * tn);
+        EXPECT_NEAR(-measured["twice"], expected, 1e-6 * expected);
+        note("Chebyshev at twice the edge dB", std::fabs(-measured["twice"] - expected));
+    }
+}
+
+// Each part's voltage and current at the operating frequency, as ngspice solves them: a 0 V
+// source in series with each part reads its current, and the voltage is taken between the part's
+// own two nodes (its loss resistor included, as a real part holds its loss). ngspice's source of
+// 2 V stands for the open-circuit 2 sqrt(P R) RMS of the ratings: every figure scales by
+// sqrt(P R).
+TEST_P(NgspiceTrapLadder, RatesEachPartAsNgspiceSolvesIt) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    const filter::LadderDesign& ladder = c.analysis.analysed();
+    std::map<std::string, std::pair<std::string, std::string>> terminals;
+    const auto isElement = [&ladder](const std::string& name) {
+        return std::any_of(ladder.elements.begin(), ladder.elements.end(),
+                           [&name](const filter::LadderElement& e) { return e.name == name; });
+    };
+    const double hz = *c.request.operatingMHz * 1e6;
+    const std::string deck =
+        rewritten(formats::spiceNetlist(c.analysis, c.request), [&](const std::string& line) {
+            const std::vector<std::string> f = fieldsOf(line);
+            if (line.starts_with(".ac")) {
+                return ".ac lin 1 " + number17(hz) + " " + number17(hz);
+            }
+            if (f.size() == 4 && isElement(f[0])) {
+                terminals[f[0]] = {f[1], f[2]};
+                return f[0] + " " + f[1] + " " + f[0] + "_am " + f[3] + "\nVAM_" + f[0] + " " +
+                       f[0] + "_am " + f[2] + " DC 0 AC 0";
+            }
+            if (!f.empty() && f[0].starts_with("RLOSS_")) {
+                terminals[f[0].substr(6)].second = f[2];
+            }
+            return line;
+        });
+    const ScratchDirectory scratch;
+    const RawFile raw = simulate(deck, scratch);
+    ASSERT_EQ(raw.points.size(), 1u);
+    const auto voltage = [&](const std::string& node) {
+        return node == "0" ? std::complex<double>()
+                           : raw.points[0][raw.indexOf("v(" + lowerCase(node) + ")")];
+    };
+    const double scale = std::sqrt(*c.request.powerW * ladder.resistance);
+    ASSERT_EQ(c.analysis.ratings.size(), ladder.elements.size());
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const std::string& name = ladder.elements[k].name;
+        const auto& [from, to] = terminals.at(name);
+        const double vRms = std::abs(voltage(from) - voltage(to)) * scale;
+        const double iRms =
+            std::abs(raw.points[0][raw.indexOf("i(vam_" + lowerCase(name) + ")")]) * scale;
+        const filter::ElementStress& ours = c.analysis.ratings[k].atOperating;
+        EXPECT_EQ(c.analysis.ratings[k].name, name);
+        EXPECT_NEAR(ours.vRms, vRms, 1e-7 * vRms + 1e-9) << name;
+        EXPECT_NEAR(ours.iRms, iRms, 1e-7 * iRms + 1e-9) << name;
+        note("rating V relative", std::fabs(ours.vRms - vRms) / std::max(vRms, 1e-300));
+        note("rating I relative", std::fabs(ours.iRms - iRms) / std::max(iRms, 1e-300));
+    }
+}
+
+// The Touchstone file's S22, which the writer computes on the ladder turned round, against
+// ngspice driving the same netlist from the load end: RS to `out`, RL at `in`, so that
+// V(out) - 1 is S22.
+TEST_P(NgspiceTrapLadder, TouchstoneS22IsTheReflectionAtTheLoadEnd) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    const auto read = formats::readTouchstone(formats::touchstone(c.analysis, c.request), "x.s2p");
+    ASSERT_TRUE(std::holds_alternative<formats::TouchstoneData>(read));
+    const formats::TouchstoneData& data = std::get<formats::TouchstoneData>(read);
+    const std::string deck =
+        rewritten(formats::spiceNetlist(c.analysis, c.request), [](const std::string& line) {
+            const std::vector<std::string> f = fieldsOf(line);
+            if (f.size() == 4 && f[0] == "RS") {
+                return "RS src out " + f[3];
+            }
+            if (f.size() == 4 && f[0] == "RL") {
+                return "RL in 0 " + f[3];
+            }
+            return line;
+        });
+    const ScratchDirectory scratch;
+    const RawFile raw = simulate(deck, scratch);
+    const std::size_t out = raw.indexOf("v(out)");
+    ASSERT_EQ(raw.points.size(), data.s.size());
+    for (std::size_t i = 0; i < raw.points.size(); ++i) {
+        const double difference = std::abs(raw.points[i][out] - 1.0 - data.s[i].s22);
+        EXPECT_LT(difference, 1e-9) << data.frequenciesHz[i] << " Hz";
+        note("|S22 difference|", difference);
+    }
+}
+
+std::vector<double> zeros(std::initializer_list<double> values) {
+    return values;
+}
+
+constexpr PrototypeForm kFormT = PrototypeForm::T;
+constexpr PrototypeForm kFormPi = PrototypeForm::Pi;
+
+// clang-format off
+const TrapSpiceCase kTrapCases[] = {
+    {"Chebyshev3T_7MHz",            [] { return filter::chebyshevPrototype(3, 0.1, kFormT); },  7.1, 50},
+    {"Chebyshev5Pi_Lossy",          [] { return filter::chebyshevPrototype(5, 0.5, kFormPi); }, 14,  50, std::nullopt, false, false, false, 80, 400},
+    {"Chebyshev7T_BuiltE12",        [] { return filter::chebyshevPrototype(7, 1.0, kFormT); },  3.6, 75, ESeries::E12},
+    {"Chebyshev9Pi_E24PairsLossy",  [] { return filter::chebyshevPrototype(9, 0.01, kFormPi); }, 28, 50, ESeries::E24, false, true, false, 150, 600},
+    {"Cauer3T_Edge1p5",             [] { return filter::cauerPrototype(3, 0.1, 1.5, kFormT); },  7.1, 50},
+    {"Cauer3Pi_Lossy",              [] { return filter::cauerPrototype(3, 0.5, 2.0, kFormPi); }, 1.8, 50, std::nullopt, false, false, false, 60, 300},
+    {"Cauer5T_E12Retuned",          [] { return filter::cauerPrototype(5, 0.5, 1.2, kFormT); },  14,  50, ESeries::E12, false, false, true},
+    {"Harmonics5Pi_AtANotch",       [] { return filter::ellipticPrototype(5, 0.1, zeros({2, 3}), kFormPi); }, 10, 50, std::nullopt, false, false, false, 0, 0, 2.0 * 1.0001},
+    {"Cauer7T_Lossy",               [] { return filter::cauerPrototype(7, 0.05, 1.3, kFormT); }, 50,  50, std::nullopt, false, false, false, 100, 500},
+    {"Cauer7Pi_E24PairsSeriesL",    [] { return filter::cauerPrototype(7, 0.1, 1.15, kFormPi); }, 21, 50, ESeries::E24, true, true},
+    {"Harmonics9T_E6RetunedLossy",  [] { return filter::ellipticPrototype(9, 0.01, zeros({2, 3, 4, 5}), kFormT); }, 3.5, 600, ESeries::E6, false, false, true, 120, 1000},
+    {"Cauer9Pi_Edge1p05",           [] { return filter::cauerPrototype(9, 0.1, 1.05, kFormPi); }, 144, 50},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Prototypes, NgspiceTrapLadder, testing::ValuesIn(kTrapCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -67,6 +67,38 @@ const NumberCase kNumberCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadDouble, testing::ValuesIn(kNumberCases));
 
+// Numbers beyond the double range are told from texts that are no number, so that a range check
+// can name them; the spellings of infinity stay no number.
+class ReadDoubleOrInfinity : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadDoubleOrInfinity, GivesTheDoubleAnInfinityForTooLargeOrNothing) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(numbers::readDoubleOrInfinity(c.text), c.expected);
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// clang-format off
+const NumberCase kOverflowCases[] = {
+    {"7.1", 7.1},
+    {"1e400", kInfinity},
+    {"-1e400", -kInfinity},
+    {"+1.8e308", kInfinity},
+    {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000", kInfinity},
+    {"1e-400", 0.0},
+    {"inf", std::nullopt},
+    {"-Infinity", std::nullopt},
+    {"nan", std::nullopt},
+    {"+-1e400", std::nullopt},
+    {"1e400x", std::nullopt},
+    {"abc", std::nullopt},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadDoubleOrInfinity, testing::ValuesIn(kOverflowCases));
+
 TEST(ReadDouble, StopsAtTheEndOfTheViewNotAtTheEndOfTheBuffer) {
     const std::string_view buffer = "12345";
     EXPECT_EQ(numbers::readDouble(buffer.substr(0, 2)), 12.0);

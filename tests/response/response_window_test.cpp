@@ -3,6 +3,7 @@
 // into it, how it follows a new design, how it refuses bad input, and what it saves.
 #include "filter/analysis.hpp"
 #include "formats/csv_report.hpp"
+#include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "response/plot_image.hpp"
@@ -18,17 +19,22 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <memory>
@@ -193,6 +199,71 @@ std::vector<SpicePoint> readAsciiRaw(const QByteArray& raw) {
         points.push_back({complexOf(lines[line]).real(), complexOf(lines[line + outIndex])});
     }
     return points;
+}
+
+// A word of Latin letters: an English word in what should be a Japanese message.
+const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+
+// The reason line of a save error: "理由: …".
+QString reasonIn(const QString& message) {
+    const qsizetype at = message.indexOf(QStringLiteral("理由: "));
+    return at < 0 ? QString() : message.mid(at + 4).section(QLatin1Char('\n'), 0, 0);
+}
+
+// Every cell of the three tables as the window shows them.
+QStringList tableCells(const ResponseWindow& window) {
+    QStringList cells;
+    for (const char* name : {"partsTable", "harmonicsTable", "passbandTable"}) {
+        const QTableWidget* shown = window.findChild<QTableWidget*>(QString::fromLatin1(name));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                const QTableWidgetItem* item = shown->item(row, column);
+                cells << (item == nullptr ? QString() : item->text());
+            }
+        }
+    }
+    return cells;
+}
+
+// One turn of the wheel as the window system delivers it, in eighths of a degree.
+void wheel(QWidget* widget, QPoint at, int eighths, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, eighths),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Every text a window shows or tells a screen reader, one per line.
+QString everyText(const QWidget& window) {
+    QStringList texts{window.windowTitle()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        texts << widget->accessibleName() << widget->accessibleDescription() << widget->toolTip();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+            texts << line->placeholderText();
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            texts << group->title();
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            for (int index = 0; index < combo->count(); ++index) {
+                texts << combo->itemText(index);
+            }
+        } else if (const auto* grid = qobject_cast<const QTableWidget*>(widget)) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                texts << grid->horizontalHeaderItem(column)->text();
+                for (int row = 0; row < grid->rowCount(); ++row) {
+                    texts << cell(grid, row, column);
+                }
+            }
+        } else if (const auto* plot = qobject_cast<const response::ResponsePlot*>(widget)) {
+            for (const response::PlotCurve& curve : plot->content().curves) {
+                texts << curve.label;
+            }
+            texts << plot->readout();
+        }
+    }
+    return texts.join(QLatin1Char('\n'));
 }
 
 QPalette darkPalette() {
@@ -406,13 +477,15 @@ class ResponseWindowTest : public QObject {
         }
 
         const QTableWidget* passband = table(window, "passbandTable");
-        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz, 1e-5));
+        QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz.value(), 1e-5));
         QCOMPARE(passband->rowCount(), analysis.passband ? 4 : 1);
         if (analysis.passband) {
             QVERIFY(std::abs(leadingNumber(cell(passband, 1, 1)) -
-                             analysis.passband->worstReturnLossDb) <= 0.05);
-            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - analysis.passband->worstVswr) <=
-                    0.005);
+                             analysis.passband->worstReturnLossDb.value()) <= 0.05);
+            // Three decimals near a match, four significant digits far from it.
+            const double vswr = analysis.passband->worstVswr;
+            QVERIFY(std::abs(leadingNumber(cell(passband, 2, 1)) - vswr) <=
+                    std::max(0.0005, 5e-4 * vswr));
         }
 
         // One curve per ladder that differs: the design, as built, with losses.
@@ -492,19 +565,26 @@ class ResponseWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString notANumber = QStringLiteral("数値を入力してください（例: 7.1）");
-        const QString notPositive = QStringLiteral("0より大きい値を入力してください");
+        const QString powerRange = QStringLiteral("1e-6〜1e5 W の範囲で入力してください");
+        const QString qRange = QStringLiteral("1〜1e6 の範囲で入力してください");
         QTest::newRow("letters for the frequency") << "operatingFrequency"
                                                    << "abc" << notANumber;
         QTest::newRow("a unit after the frequency") << "operatingFrequency"
                                                     << "7.1MHz" << notANumber;
         QTest::newRow("zero power") << "power"
-                                    << "0" << notPositive;
+                                    << "0" << powerRange;
         QTest::newRow("negative inductor Q") << "inductorQ"
-                                             << "-100" << notPositive;
+                                             << "-100" << qRange;
         QTest::newRow("overflowing capacitor Q") << "capacitorQ"
-                                                 << "1e999" << notANumber;
-        QTest::newRow("infinity") << "power"
-                                  << "inf" << notANumber;
+                                                 << "1e999" << qRange;
+        QTest::newRow("infinity, a power as the example")
+            << "power"
+            << "inf" << QStringLiteral("数値を入力してください（例: 100）");
+        QTest::newRow("letters for the power")
+            << "power"
+            << "100W" << QStringLiteral("数値を入力してください（例: 100）");
+        QTest::newRow("a comma for the point") << "operatingFrequency"
+                                               << "7,1" << notANumber;
     }
 
     void invalidInputIsNamedAndComputesNothing() {
@@ -537,6 +617,200 @@ class ResponseWindowTest : public QObject {
         QVERIFY(window.inputsAccepted());
         QCOMPARE(recomputed.size(), 1);
         QVERIFY(window.findChild<QPushButton*>(QStringLiteral("saveSpice"))->isEnabled());
+    }
+
+    // Escape closes the window from wherever the keyboard is, as it closes a dialog.
+    void escapeCloses_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("operating frequency box") << "operatingFrequency";
+        QTest::newRow("series list, closed") << "capacitorSeries";
+        QTest::newRow("plot without a pointer") << "plot";
+        QTest::newRow("parts table") << "partsTable";
+        QTest::newRow("copy button") << "copyTables";
+    }
+
+    void escapeCloses() {
+        QFETCH(QString, focused);
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* widget = window.findChild<QWidget*>(focused);
+        widget->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    // The plot's pointer goes first: one Escape hides it, the next closes the window.
+    void escapeHidesThePlotsPointerFirst() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Home);
+        QVERIFY(plot->pointerFrequency().has_value());
+        QTest::keyClick(plot, Qt::Key_Escape);
+        QVERIFY(!plot->pointerFrequency().has_value());
+        QVERIFY(window.isVisible());
+        QTest::keyClick(plot, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    // Every header and cell fits its column on first opening, also when the window is given
+    // the calculator's face after it was built (as the plugin does) or a larger one while open:
+    // no number is wrapped ("7." over "09639") or cut short.
+    void columnsFitTheirTexts_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<Conditions>("conditions");
+        QTest::addColumn<int>("pointSize");
+        Conditions builtAt100W;
+        builtAt100W.operating = QStringLiteral("7.1");
+        builtAt100W.power = QStringLiteral("100");
+        builtAt100W.capacitorSeries = QStringLiteral("E12");
+        Conditions pairsAndRetuned = builtAt100W;
+        pairsAndRetuned.capacitorSeries = QStringLiteral("E6");
+        pairsAndRetuned.pairs = true;
+        pairsAndRetuned.retune = true;
+        pairsAndRetuned.inductorQ = QStringLiteral("80");
+        QTest::newRow("5 pi, 7.1 MHz 100 W E12, calculator's face") << 5 << builtAt100W << 13;
+        QTest::newRow("9 pi, E6 pairs re-tuned, calculator's face") << 9 << pairsAndRetuned << 13;
+        QTest::newRow("5 pi, 7.1 MHz 100 W E12, larger face") << 5 << builtAt100W << 20;
+    }
+
+    void columnsFitTheirTexts() {
+        QFETCH(int, order);
+        QFETCH(Conditions, conditions);
+        QFETCH(int, pointSize);
+        window_ = std::make_unique<ResponseWindow>(order, calc::LadderForm::Pi, k71MHz);
+        ResponseWindow& window = *window_;
+        setConditions(window, conditions);
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), pointSize));
+        for (const char* name : {"partsTable", "harmonicsTable", "passbandTable"}) {
+            const QTableWidget* shown = table(window, name);
+            const QFontMetrics metrics = shown->fontMetrics();
+            const int cellMargin =
+                2 * (shown->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, shown) + 1);
+            const int headerMargin =
+                2 * shown->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, shown);
+            QTRY_VERIFY(shown->columnCount() > 0);
+            QVERIFY(!shown->wordWrap());
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                const int width = shown->columnWidth(column);
+                const QString header = shown->horizontalHeaderItem(column)->text();
+                const QString what = QStringLiteral("%1 column %2 (%3 px): ")
+                                         .arg(QString::fromLatin1(name))
+                                         .arg(column)
+                                         .arg(width);
+                // The header keeps a face of its own where the platform gives headers one.
+                QTRY_VERIFY2(shown->horizontalHeader()->fontMetrics().horizontalAdvance(header) +
+                                     headerMargin <=
+                                 width,
+                             qPrintable(what + header));
+                for (int row = 0; row < shown->rowCount(); ++row) {
+                    const QString text = cell(shown, row, column);
+                    QVERIFY2(metrics.horizontalAdvance(text) + cellMargin <= width,
+                             qPrintable(what + text));
+                }
+            }
+        }
+    }
+
+    // An order's T and π windows share its conditions: what is typed into one shows in the
+    // other, open or opened later, and both compute from it.
+    void formsOfAnOrderShareTheirConditions() {
+        response::SharedConditions shared;
+        window_ = std::make_unique<ResponseWindow>(5, calc::LadderForm::T, k71MHz, &shared);
+        ResponseWindow& t = *window_;
+        t.show();
+        Conditions typed;
+        typed.operating = QStringLiteral("7.1");
+        typed.power = QStringLiteral("100");
+        typed.capacitorSeries = QStringLiteral("E12");
+        typed.pairs = true;
+        typed.inductorQ = QStringLiteral("150");
+        setConditions(t, typed);
+
+        // Opened later: it starts from what was typed.
+        ResponseWindow pi(5, calc::LadderForm::Pi, k71MHz, &shared);
+        pi.show();
+        for (const ResponseWindow* window : {&t, &pi}) {
+            QVERIFY(window->inputsAccepted());
+            QCOMPARE(window->request().operatingMHz, std::optional<double>(7.1));
+            QCOMPARE(window->request().powerW, std::optional<double>(100));
+            QCOMPARE(window->request().build.capacitorSeries, std::optional(filter::ESeries::E12));
+            QVERIFY(window->request().build.parallelPairs);
+            QCOMPARE(window->request().losses.inductorQ, 150.0);
+            QVERIFY(window->analysis().built.has_value());
+            QCOMPARE(window->analysis().ratings.size(), std::size_t{5});
+        }
+        QCOMPARE(edit(pi, "inductorQ")->text(), QStringLiteral("150"));
+
+        // Typed into the π window while both are open: the T window follows at once.
+        QSignalSpy recomputed(&t, &ResponseWindow::recomputed);
+        QTest::keyClick(edit(pi, "power"), Qt::Key_Backspace);
+        QCOMPARE(edit(t, "power")->text(), QStringLiteral("10"));
+        QCOMPARE(t.request().powerW, std::optional<double>(10));
+        QCOMPARE(recomputed.size(), 1);
+        choose(pi, "inductorSeries", QStringLiteral("E24"));
+        QCOMPARE(t.request().build.inductorSeries, std::optional(filter::ESeries::E24));
+
+        // A text that is not accepted shows in both, and neither computes from it.
+        edit(t, "operatingFrequency")->setText(QStringLiteral("abc"));
+        QCOMPARE(edit(pi, "operatingFrequency")->text(), QStringLiteral("abc"));
+        QVERIFY(!t.inputsAccepted());
+        QVERIFY(!pi.inputsAccepted());
+        QCOMPARE(pi.request().operatingMHz, std::optional<double>(7.1));
+        pi.close();
+    }
+
+    // The words the window uses are the ones hams use; none of the old ones is left anywhere in
+    // the window: captions, boxes' hints, tables, notes, the curves' names, what a screen reader
+    // hears.
+    void wordingReadsAsHamsSayIt_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("now");
+        QTest::newRow("operating frequency") << "使用周波数"
+                                             << "運用周波数";
+        QTest::newRow("transmitter power") << "電力"
+                                           << "送信電力";
+        QTest::newRow("value as built") << "製作値"
+                                        << "実装値";
+        QTest::newRow("parts as built, curve") << "部品値"
+                                               << "実装値（C: E12）";
+        QTest::newRow("inductance recomputed") << "インダクタを再調整する"
+                                               << "インダクタンスを再計算";
+        QTest::newRow("re-tuned part") << "（再調整）"
+                                       << "（再計算）";
+        QTest::newRow("capacitor series") << "コンデンサの系列"
+                                          << "コンデンサのE系列";
+        QTest::newRow("inductor series") << "インダクタの系列"
+                                         << "インダクタのE系列";
+        QTest::newRow("standard series") << "標準系列"
+                                         << "コンデンサのE系列";
+        QTest::newRow("smallest return loss") << "最悪リターンロス"
+                                              << "最小リターンロス";
+        QTest::newRow("largest VSWR") << "最悪VSWR"
+                                      << "最大VSWR";
+    }
+
+    void wordingReadsAsHamsSayIt() {
+        QFETCH(QString, before);
+        QFETCH(QString, now);
+        ResponseWindow& window = open(5, calc::LadderForm::T, k71MHz);
+        const QString withoutConditions = everyText(window);
+        setConditions(window,
+                      {QStringLiteral("7.1"), QStringLiteral("100"), QStringLiteral("E12"),
+                       QStringLiteral("なし（計算値のまま）"), false, true, QString(), QString()});
+        const QString texts = withoutConditions + everyText(window);
+        QVERIFY2(texts.contains(now), qPrintable(now));
+        // "電力" stays inside "送信電力" only.
+        QString rest = texts;
+        rest.remove(now);
+        QVERIFY2(!rest.contains(before), qPrintable(before));
     }
 
     // What a Japanese input method types: full-width digits and point.
@@ -624,6 +898,221 @@ class ResponseWindowTest : public QObject {
         }
     }
 
+    // The |S21| axis holds every curve and not much more: from 0 dB to the deepest point, at
+    // 10 x the cutoff, which the Butterworth closed form puts at 10 log10(1 + (f / fh)^2n) below
+    // (fh = f x 6.28 / 2 pi in the window's arithmetic); the return loss keeps 0 to 60 dB.
+    void transmissionAxisFitsTheData_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("inductorQ");
+        QTest::newRow("order 2") << 2 << QString();
+        QTest::newRow("order 5") << 5 << QString();
+        QTest::newRow("order 9, deeper than 160 dB") << 9 << QString();
+        QTest::newRow("order 5, inductor Q 30") << 5 << QStringLiteral("30");
+    }
+
+    void transmissionAxisFitsTheData() {
+        QFETCH(int, order);
+        QFETCH(QString, inductorQ);
+        ResponseWindow& window = open(order, calc::LadderForm::T, k71MHz);
+        edit(window, "inductorQ")->setText(inductorQ);
+        const auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        const response::PlotView view = plot->view();
+
+        const double halfPower = 7.1 * 6.28 / (2 * std::numbers::pi);
+        const double deepest = -10 * std::log10(1 + std::pow(71 / halfPower, 2 * order));
+        double lowest = deepest;
+        for (const response::PlotCurve& curve : plot->content().curves) {
+            for (const filter::ResponsePoint& point : curve.points) {
+                lowest = std::min(lowest, point.s21Db());
+            }
+        }
+        const QString what = QStringLiteral("axis %1 to %2 dB, data down to %3 dB")
+                                 .arg(view.transmissionDb.high)
+                                 .arg(view.transmissionDb.low)
+                                 .arg(lowest);
+        QCOMPARE(view.transmissionDb.high, 0.0);
+        QVERIFY2(view.transmissionDb.low <= lowest, qPrintable(what));
+        QVERIFY2(view.transmissionDb.low >= lowest + 0.25 * lowest, qPrintable(what));
+        QCOMPARE(view.returnLossDb, (response::Span{0, 60}));
+        QCOMPARE(view.fromMHz, 0.71);
+        QCOMPARE(view.toMHz, 71.0);
+        QVERIFY(!plot->zoomed());
+    }
+
+    // The wheel zooms about the point under the pointer, which stays put: one notch shows
+    // 1 / 1.25 of the range on the axes it acts on (Shift: frequency only, Ctrl: decibels only);
+    // zoomed out past everything it shows everything; a double click shows everything again.
+    void wheelZoomsAboutThePointerAndDoubleClickShowsAll_data() {
+        QTest::addColumn<double>("heightShare"); // where in the plot's height the wheel turns
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<bool>("frequency");
+        QTest::addColumn<bool>("transmission");
+        QTest::addColumn<bool>("returnLoss");
+        QTest::newRow("over |S21|") << 0.2 << 0 << 1 << true << true << false;
+        QTest::newRow("over |S21|, Shift: frequency only")
+            << 0.2 << int(Qt::ShiftModifier) << 1 << true << false << false;
+        QTest::newRow("over |S21|, Ctrl: decibels only")
+            << 0.2 << int(Qt::ControlModifier) << 1 << false << true << false;
+        QTest::newRow("over the return loss") << 0.75 << 0 << 1 << true << false << true;
+        QTest::newRow("three notches at once") << 0.2 << 0 << 3 << true << true << false;
+    }
+
+    void wheelZoomsAboutThePointerAndDoubleClickShowsAll() {
+        QFETCH(double, heightShare);
+        QFETCH(int, modifiers);
+        QFETCH(int, notches);
+        QFETCH(bool, frequency);
+        QFETCH(bool, transmission);
+        QFETCH(bool, returnLoss);
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        const response::PlotView before = plot->view();
+        const QPoint at(plot->width() * 3 / 10, static_cast<int>(plot->height() * heightShare));
+        // From elsewhere first: the last test may have left the pointer on this very spot.
+        QTest::mouseMove(plot, at + QPoint(7, 3));
+        QTest::mouseMove(plot, at);
+        QTRY_VERIFY(plot->pointerFrequency().has_value());
+        const double underPointer = *plot->pointerFrequency();
+        QSignalSpy viewChanged(plot, &response::ResponsePlot::viewChanged);
+
+        wheel(plot, at, 120 * notches, Qt::KeyboardModifiers(modifiers));
+
+        QVERIFY(plot->zoomed());
+        QCOMPARE(viewChanged.size(), 1);
+        const response::PlotView after = plot->view();
+        const double narrower = std::pow(1.25, notches);
+        const auto shrank = [narrower](double wide, double narrow) {
+            return std::abs(wide / narrow - narrower) < 1e-9;
+        };
+        QCOMPARE(shrank(std::log10(before.toMHz / before.fromMHz),
+                        std::log10(after.toMHz / after.fromMHz)),
+                 frequency);
+        QCOMPARE(shrank(before.transmissionDb.size(), after.transmissionDb.size()), transmission);
+        QCOMPARE(shrank(before.returnLossDb.size(), after.returnLossDb.size()), returnLoss);
+        // The frequency under the pointer is still under it.
+        QTest::mouseMove(plot, at + QPoint(5, 0));
+        QTest::mouseMove(plot, at);
+        QTRY_VERIFY(closeTo(*plot->pointerFrequency(), underPointer, 1e-9));
+
+        // Sent as the event itself: QTest's double click leaves the button down for the next
+        // test's pointer.
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at),
+                                QPointF(plot->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
+        QApplication::sendEvent(plot, &doubleClick);
+        QVERIFY(!plot->zoomed());
+        QCOMPARE(plot->view(), before);
+        QCOMPARE(viewChanged.size(), 2);
+        QCOMPARE(viewChanged.last().first().toBool(), false);
+    }
+
+    // However far the wheel turns, the view stays within the data: never narrower than a
+    // hundredth of a decade and a tenth of a decibel, never wider than everything.
+    void zoomStaysWithinItsLimits() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        const response::PlotView all = plot->view();
+        const QPoint at(plot->width() * 3 / 10, plot->height() / 5);
+        for (int turn = 0; turn < 40; ++turn) {
+            wheel(plot, at, 120, {});
+        }
+        const response::PlotView deepest = plot->view();
+        QVERIFY(closeTo(std::log10(deepest.toMHz / deepest.fromMHz), response::kNarrowestDecades,
+                        1e-9));
+        QVERIFY(closeTo(deepest.transmissionDb.size(), response::kNarrowestDb, 1e-9));
+        QVERIFY(deepest.fromMHz >= all.fromMHz && deepest.toMHz <= all.toMHz);
+        for (int turn = 0; turn < 40; ++turn) {
+            wheel(plot, at, -120, {});
+        }
+        QVERIFY(!plot->zoomed());
+        QCOMPARE(plot->view(), all);
+    }
+
+    // A drag moves the zoomed view with the pointer, span kept; the keyboard does what the
+    // mouse does: + and − zoom, Ctrl+arrows move, 0 shows everything.
+    void dragAndKeysMoveAndZoomTheView() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        const response::PlotView all = plot->view();
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Plus);
+        QTest::keyClick(plot, Qt::Key_Plus);
+        const response::PlotView zoomed = plot->view();
+        QVERIFY(
+            closeTo(std::log10(all.toMHz / all.fromMHz) / std::log10(zoomed.toMHz / zoomed.fromMHz),
+                    2.25, 1e-9));
+        QVERIFY(closeTo(all.transmissionDb.size() / zoomed.transmissionDb.size(), 2.25, 1e-9));
+
+        // Dragged right and down: lower frequencies and higher levels come into view.
+        const QPoint from(plot->width() * 3 / 10, plot->height() / 5);
+        QTest::mousePress(plot, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(60, 40), plot->mapToGlobal(from),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(plot, &move);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, from + QPoint(60, 40));
+        const response::PlotView dragged = plot->view();
+        QVERIFY(dragged.fromMHz < zoomed.fromMHz);
+        QVERIFY(closeTo(dragged.toMHz / dragged.fromMHz, zoomed.toMHz / zoomed.fromMHz, 1e-9));
+        QVERIFY(dragged.transmissionDb.low > zoomed.transmissionDb.low);
+        QVERIFY(closeTo(dragged.transmissionDb.size(), zoomed.transmissionDb.size(), 1e-9));
+
+        QTest::keyClick(plot, Qt::Key_Right, Qt::ControlModifier);
+        const response::PlotView moved = plot->view();
+        QVERIFY(closeTo(std::log10(moved.fromMHz / dragged.fromMHz),
+                        0.1 * std::log10(dragged.toMHz / dragged.fromMHz), 1e-9));
+        QTest::keyClick(plot, Qt::Key_Minus);
+        QVERIFY(plot->zoomed());
+        QTest::keyClick(plot, Qt::Key_0);
+        QVERIFY(!plot->zoomed());
+        QCOMPARE(plot->view(), all);
+    }
+
+    // New conditions for the same design keep the zoom; a new design shows everything.
+    void zoomOutlivesNewConditionsButNotANewDesign() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Plus);
+        const response::PlotView zoomed = plot->view();
+        choose(window, "capacitorSeries", QStringLiteral("E12"));
+        QVERIFY(plot->zoomed());
+        QCOMPARE(plot->view().fromMHz, zoomed.fromMHz);
+        window.showDesign({14.2, 50});
+        QVERIFY(!plot->zoomed());
+        QCOMPARE(plot->view().fromMHz, 1.42);
+    }
+
+    // A saved picture shows what the window shows, zoomed or not.
+    void savedPlotShowsTheViewOnScreen() {
+        ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
+        window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+        const QString png = folder_->filePath(QStringLiteral("plot.png"));
+        const auto drawn = [&](const response::PlotView& view) {
+            return response::plotPng(plot->content(), view, window.palette(), window.font(),
+                                     window.windowTitle());
+        };
+        const QByteArray whole = drawn(response::fullView(plot->content()));
+        QVERIFY(window.save(ExportKind::Png, png));
+        QCOMPARE(fileBytes(png), whole);
+
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Plus);
+        QVERIFY(window.save(ExportKind::Png, png));
+        QCOMPARE(fileBytes(png), drawn(plot->view()));
+        QVERIFY(fileBytes(png) != whole);
+    }
+
     // The plot files: a PNG twice the drawing size in the window's colours, a valid SVG.
     void savedPlotImagesOpen() {
         ResponseWindow& window = open(5, calc::LadderForm::Pi, k71MHz);
@@ -650,6 +1139,7 @@ class ResponseWindowTest : public QObject {
         QTest::newRow("disk full") << "size limit";
         QTest::newRow("folder in the way") << "folder";
         QTest::newRow("no files allowed") << "proc";
+        QTest::newRow("no permission") << "sys";
     }
 
     void failedWriteKeepsTheOldFile() {
@@ -663,6 +1153,8 @@ class ResponseWindowTest : public QObject {
             QVERIFY(writeFile(path + QStringLiteral("/inside.txt"), old));
         } else if (how == QStringLiteral("proc")) {
             path = QStringLiteral("/proc/horomeru-test.cir");
+        } else if (how == QStringLiteral("sys")) {
+            path = QStringLiteral("/sys/horomeru-test.cir");
         } else {
             QVERIFY(writeFile(path, old));
         }
@@ -688,6 +1180,9 @@ class ResponseWindowTest : public QObject {
         QVERIFY2(box != nullptr, "no error was shown");
         QVERIFY2(box->text().contains(path), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+        // The reason is Japanese too, not the C library's English.
+        const QString reason = reasonIn(box->text());
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(box->text()));
         QCOMPARE(box->font(), window.font()); // the calculator's Japanese face, not the desktop's
         box->close();
         if (how == QStringLiteral("folder")) {
@@ -832,6 +1327,159 @@ class ResponseWindowTest : public QObject {
         for (QWidget* widget : focusable) {
             QVERIFY2(visited.contains(widget), qPrintable(widget->objectName()));
         }
+    }
+
+    // What a hostile user types into every box: subnormals, zeros of either sign, NaN, infinity,
+    // the largest doubles, 300-digit numbers, two signs, and each box's own range ends. Each is
+    // refused beside its box with a Japanese message (and nothing is computed), or accepted with
+    // every figure finite and short; none may hang the window (a hang shows as the test's
+    // timeout).
+    void hostileValuesInEveryBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString threeHundredDigits = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+        struct Box {
+            const char* name;
+            filter::Input input;
+            const char* example;
+        };
+        for (const Box& box : {Box{"operatingFrequency", filter::Input::OperatingMHz, "7.1"},
+                               Box{"power", filter::Input::PowerW, "100"},
+                               Box{"inductorQ", filter::Input::Quality, "200"},
+                               Box{"capacitorQ", filter::Input::Quality, "1000"}}) {
+            const QString notANumber =
+                QStringLiteral("数値を入力してください（例: %1）").arg(QLatin1String(box.example));
+            const QString range = response::rangeMessage(box.input);
+            const filter::InputRange& ends = filter::inputRange(box.input);
+            const auto row = [&](const char* what, const QString& text, const QString& message) {
+                QTest::addRow("%s %s", box.name, what) << box.name << text << message;
+            };
+            row("smallest subnormal", QStringLiteral("4.9e-324"), range);
+            row("subnormal", QStringLiteral("1e-310"), range);
+            row("tiny", QStringLiteral("1e-300"), range);
+            row("minus zero", QStringLiteral("-0"), range);
+            row("huge", QStringLiteral("1e308"), range);
+            row("beyond doubles", QStringLiteral("1.8e308"), range);
+            row("300 digits", threeHundredDigits, range);
+            row("1e100", QStringLiteral("1e100"), range);
+            row("nan", QStringLiteral("nan"), notANumber);
+            row("inf", QStringLiteral("inf"), notANumber);
+            row("two signs", QStringLiteral("+-5"), notANumber);
+            row("least", QString::fromStdString(formats::shortestNumber(ends.least)), QString());
+            row("greatest", QString::fromStdString(formats::shortestNumber(ends.greatest)),
+                QString());
+        }
+    }
+
+    void hostileValuesInEveryBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        // With an operating frequency and a power, every table has figures to show.
+        edit(window, "operatingFrequency")->setText(QStringLiteral("1"));
+        edit(window, "power")->setText(QStringLiteral("100"));
+        QSignalSpy recomputed(&window, &ResponseWindow::recomputed);
+
+        window.findChild<QLineEdit*>(box)->setText(text);
+        auto* shown = window.findChild<QLabel*>(box + QStringLiteral("Message"));
+        if (!message.isEmpty()) {
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->text(), message);
+            QVERIFY(!window.inputsAccepted());
+            QCOMPARE(recomputed.size(), 0);
+            return;
+        }
+        QVERIFY2(!shown->isVisible(), qPrintable(shown->text()));
+        QVERIFY(window.inputsAccepted() && window.computed());
+        QCOMPARE(recomputed.size(), 1);
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(!cell.contains(QStringLiteral("nan")) && !cell.contains(QStringLiteral("inf")),
+                     qPrintable(cell));
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+    }
+
+    // The edges of every range at once, where the figures are largest and smallest (a VSWR of
+    // 10^100 at a 1 MHz ladder's operating frequency of 1 THz): every text stays short, so no
+    // table and no window grows with a number.
+    void extremeConditionsKeepTheLayout_data() {
+        QTest::addColumn<Conditions>("conditions");
+        // Lossless, the ladder reflects nearly all at 1 THz: a VSWR of about 10^100.
+        QTest::newRow("highest, lossless") << Conditions{QStringLiteral("1e6"),
+                                                         QStringLiteral("1e5"),
+                                                         QStringLiteral("E6"),
+                                                         QStringLiteral("E6"),
+                                                         false,
+                                                         false,
+                                                         QString(),
+                                                         QString()};
+        QTest::newRow("highest, lossy") << Conditions{QStringLiteral("1e6"),
+                                                      QStringLiteral("1e5"),
+                                                      QStringLiteral("E6"),
+                                                      QStringLiteral("E6"),
+                                                      false,
+                                                      false,
+                                                      QStringLiteral("1"),
+                                                      QStringLiteral("1")};
+        QTest::newRow("lowest") << Conditions{QStringLiteral("0.001"),
+                                              QStringLiteral("1e-6"),
+                                              QStringLiteral("E6"),
+                                              QStringLiteral("なし（計算値のまま）"),
+                                              true,
+                                              true,
+                                              QStringLiteral("1e6"),
+                                              QStringLiteral("1e6")};
+    }
+
+    void extremeConditionsKeepTheLayout() {
+        QFETCH(Conditions, conditions);
+        ResponseWindow& window = open(9, calc::LadderForm::T, {1, 50});
+        window.setFont(QFont(QStringLiteral("IPAPGothic"), 13));
+        setConditions(window, {QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("E12"),
+                               QStringLiteral("なし（計算値のまま）"), false, false,
+                               QStringLiteral("100"), QStringLiteral("1000")});
+        const int ordinaryWidth = window.minimumSizeHint().width();
+
+        setConditions(window, conditions);
+        QVERIFY(window.inputsAccepted() && window.computed());
+        for (const QString& cell : tableCells(window)) {
+            QVERIFY2(cell.size() <= 24, qPrintable(cell));
+        }
+        const QString copied = window.tablesText();
+        QVERIFY2(!copied.contains(QStringLiteral("nan")) && !copied.contains(QStringLiteral("inf")),
+                 qPrintable(copied));
+        // A few characters more in a cell, never hundreds.
+        QVERIFY2(window.minimumSizeHint().width() <= ordinaryWidth + 120,
+                 qPrintable(QStringLiteral("%1 px, ordinarily %2 px")
+                                .arg(window.minimumSizeHint().width())
+                                .arg(ordinaryWidth)));
+    }
+
+    // Every reason a save can fail for is given in Japanese, whatever language the C library
+    // speaks; the ones a user meets most have a reason of their own.
+    void saveErrorReasonsAreJapanese_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("read-only file system") << EROFS << QStringLiteral("読み取り専用");
+        QTest::newRow("disk full") << ENOSPC << QStringLiteral("空き");
+        QTest::newRow("quota") << EDQUOT << QStringLiteral("上限");
+        QTest::newRow("no permission") << EACCES << QStringLiteral("権限");
+        QTest::newRow("no folder") << ENOENT << QStringLiteral("フォルダがありません");
+        QTest::newRow("a folder in the way") << EISDIR << QStringLiteral("フォルダがあります");
+        QTest::newRow("name too long") << ENAMETOOLONG << QStringLiteral("長すぎ");
+        QTest::newRow("input/output") << EIO << QStringLiteral("装置");
+        QTest::newRow("not named: out of streams") << ENOSR << QString();
+    }
+
+    void saveErrorReasonsAreJapanese() {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        const QString reason =
+            response::saveErrorReason(QFileDevice::OpenError, qt_error_string(code));
+        QVERIFY2(!reason.isEmpty() && !reason.contains(kLatinWord), qPrintable(reason));
+        QVERIFY2(reason.contains(words), qPrintable(reason));
     }
 
     // Lines keep 3:1 against white and near-black; messages keep 4.5:1 on either window colour.

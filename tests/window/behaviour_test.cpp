@@ -10,8 +10,11 @@
 #include <QInputMethodEvent>
 #include <QMap>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +105,60 @@ class WarningCatcher {
     std::vector<ShownWarning> warnings_;
     QPointer<QMessageBox> previous_;
 };
+
+// A value with its unit as a tooltip writes it ("24.61", "nH") in henry or farad.
+double inBaseUnits(const QString& number, const QString& unit) {
+    static const QMap<QString, double> prefixes{{"", 1},     {"m", 1e-3},  {"µ", 1e-6},
+                                                {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
+    return number.toDouble() * prefixes.value(unit.chopped(1), std::nan(""));
+}
+
+int significantDigits(QString number) {
+    number.remove('.');
+    while (number.startsWith('0')) {
+        number.remove(0, 1);
+    }
+    return static_cast<int>(number.size());
+}
+
+// "1966.4 pF", then "計算値 1.966 nF", or below one of the box's unit
+// "計算値 0.02461 µH（24.61 nH）": the box's text, and the value to four significant digits in
+// a unit that puts one to three digits before the point. The stored prototype values of the
+// window's arithmetic stray from the closed form by up to 2.3e-4 (1.1114 for 1.11114), so the
+// value may differ from `exact` by that much beyond its rounding.
+void checkToolTip(const QString& name, const QString& tip, const QString& text, bool inductor,
+                  double exact) {
+    const QString what = name + ": " + tip;
+    const QString boxUnit = inductor ? QStringLiteral("µH") : QStringLiteral("pF");
+    const QStringList lines = tip.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], text + " " + boxUnit);
+    static const QRegularExpression form(
+        QStringLiteral("^計算値 ([0-9.]+) (\\S+?)(?:（([0-9.]+) (\\S+)）)?$"));
+    const QRegularExpressionMatch match = form.match(lines[1]);
+    QVERIFY2(match.hasMatch(), qPrintable(what));
+    const bool twoUnits = match.hasCaptured(3);
+    const QString number = match.captured(twoUnits ? 3 : 1);
+    const QString unit = match.captured(twoUnits ? 4 : 2);
+    QVERIFY2(unit.endsWith(inductor ? 'H' : 'F'), qPrintable(what));
+    QVERIFY2(significantDigits(number) == 4, qPrintable(what));
+    QVERIFY2(number.toDouble() >= 1 && number.toDouble() < 1000, qPrintable(what));
+    const double shown = inBaseUnits(number, unit);
+    const double lastDigit = std::pow(10.0, std::floor(std::log10(number.toDouble())) - 3) *
+                             inBaseUnits(QStringLiteral("1"), unit);
+    QVERIFY2(std::abs(shown - exact) <= lastDigit / 2 + 2.5e-4 * exact,
+             qPrintable(what + QStringLiteral(", closed form %1").arg(exact)));
+    if (twoUnits) {
+        // The box's own unit first, for a value below one of it.
+        QCOMPARE(match.captured(2), boxUnit);
+        QVERIFY2(inBaseUnits(match.captured(1), boxUnit) < inBaseUnits("1", boxUnit),
+                 qPrintable(what));
+        QVERIFY2(significantDigits(match.captured(1)) == 4, qPrintable(what));
+        QCOMPARE(inBaseUnits(match.captured(1), boxUnit), shown);
+    } else {
+        QVERIFY2(unit == boxUnit || shown >= inBaseUnits("1000", boxUnit), qPrintable(what));
+    }
+}
 
 } // namespace
 
@@ -290,11 +347,13 @@ class BehaviourTest : public QObject, private FormFixture {
                      qPrintable(what + " does not start at the left edge"));
             const QString unit = slot.kind == calc::ElementKind::Inductor ? QStringLiteral("µH")
                                                                           : QStringLiteral("pF");
-            QCOMPARE(box->toolTip(), text + " " + unit);
+            QCOMPARE(box->toolTip().section('\n', 0, 0), text + " " + unit);
             wider += QFontMetrics(box->font()).horizontalAdvance(text) > box->width() ? 1 : 0;
         }
         if (order == 8) {
-            QCOMPARE(textBox(form(), "Text43")->toolTip(), QStringLiteral("1966.4 pF"));
+            // 1.1114 / (50 x 1.8 / (1 / 6.28)) x 10^6 = 1966.37 pF
+            QCOMPARE(textBox(form(), "Text43")->toolTip(),
+                     QStringLiteral("1966.4 pF\n計算値 1.966 nF"));
             QVERIFY2(wider >= 3, "1.8 MHz no longer overflows order 8's capacitance boxes");
         }
     }
@@ -312,10 +371,103 @@ class BehaviourTest : public QObject, private FormFixture {
 
         QCOMPARE(box->text(), QStringLiteral("1966.5"));
         QCOMPARE(box->cursorPosition(), 6);
+        // The user's own number: the tooltip says what the box holds and claims no computed value.
         QCOMPARE(box->toolTip(), QStringLiteral("1966.5 pF"));
+        // Typed back to what the run wrote, the box shows the computed value again.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "4");
+        QCOMPARE(box->toolTip(), QStringLiteral("1966.4 pF\n計算値 1.966 nF"));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(box->toolTip(), QString());
+    }
+
+    // Tab selects a box's whole text and so scrolls it to its end; once the focus has moved on,
+    // the box must show its first digits again, however the focus came and went.
+    void focusPassingThroughLeavesTheFirstDigitsInView_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab in, Tab out") << "tab";
+        QTest::newRow("Shift+Tab in, Shift+Tab out") << "backtab";
+        QTest::newRow("click in, End, Tab out") << "click";
+        QTest::newRow("Tab in, another window takes the focus") << "other window";
+    }
+
+    void focusPassingThroughLeavesTheFirstDigitsInView() {
+        QFETCH(QString, how);
+        typeInputs("1.8", "50");
+        click("Command8");
+        QLineEdit* box = textBox(form(), "Text43");
+        QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(box->text()) > box->width(),
+                 "the number no longer overflows its box");
+        const auto startsAtLeftEdge = [box] {
+            box->grab(); // lays the text out as it is painted
+            return box->cursorPosition() == 0 &&
+                   box->cursorPositionAt(QPoint(0, box->height() / 2)) == 0;
+        };
+
+        const bool backwards = how == QStringLiteral("backtab");
+        textBox(form(), backwards ? "Text44" : "Text42")->setFocus();
+        if (how == QStringLiteral("click")) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::keyClick(box, Qt::Key_End);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("Text43"));
+        QVERIFY2(!startsAtLeftEdge(), "while it has the focus the box should follow its caret");
+
+        if (how == QStringLiteral("other window")) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QTRY_VERIFY(!box->hasFocus());
+            QVERIFY2(startsAtLeftEdge(), qPrintable(box->text()));
+            // Back in the window, the box has its caret and selection as they were.
+            other.close();
+            form().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form()));
+            QTRY_VERIFY(box->hasFocus());
+            QCOMPARE(box->selectedText(), box->text());
+            QCOMPARE(box->cursorPosition(), box->text().size());
+            return;
+        }
+        QTest::keyClick(box, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        QCOMPARE(focusedName(), backwards ? QStringLiteral("Text42") : QStringLiteral("Text44"));
+        QVERIFY2(startsAtLeftEdge(), qPrintable(box->text()));
+    }
+
+    // Each result box's tooltip gives its element's value to four significant digits in a unit
+    // that fits, checked against the closed form of the Butterworth prototype,
+    // g_k = 2 sin((2k - 1) pi / 2n), scaled with the window's omega = f / (1 / 6.28).
+    void toolTipsGiveTheValueInAFittingUnit_data() {
+        QTest::addColumn<QString>("frequency");
+        QTest::newRow("160 m, 1.8 MHz") << "1.8";
+        QTest::newRow("40 m, 7.1 MHz") << "7.1";
+        QTest::newRow("20 m, 14.2 MHz") << "14.2";
+        QTest::newRow("2 m, 144 MHz") << "144";
+        QTest::newRow("70 cm, 430 MHz") << "430";
+    }
+
+    void toolTipsGiveTheValueInAFittingUnit() {
+        QFETCH(QString, frequency);
+        const double resistance = 50;
+        typeInputs(frequency, QString::number(resistance));
+        const double omega = frequency.toDouble() / (1 / 6.28) * 1e6;
+        for (const calc::ResultPlan& plan : calc::allPlans()) {
+            click(QStringLiteral("Command%1").arg(plan.order));
+            for (const calc::ResultSlot& slot : plan.resultSlots) {
+                const QLineEdit* box = textBox(form(), toQString(slot.box));
+                const int k = toQString(slot.element).mid(1).toInt();
+                const double g = 2 * std::sin((2 * k - 1) * std::numbers::pi / (2 * plan.order));
+                const bool inductor = slot.kind == calc::ElementKind::Inductor;
+                const double exact = inductor ? g * resistance / omega : g / (resistance * omega);
+                checkToolTip(box->objectName(), box->toolTip(), box->text(), inductor, exact);
+                if (QTest::currentTestFailed()) {
+                    return;
+                }
+            }
+        }
     }
 
     // Qt's own texts follow the rest of the window into Japanese, whatever the locale.

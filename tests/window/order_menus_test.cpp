@@ -9,7 +9,11 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -328,6 +332,45 @@ class OrderMenusTest : public QObject, private FormFixture {
                  titleOf(5, QStringLiteral("π形"), QStringLiteral("7.1"), QStringLiteral("50")));
     }
 
+    // Through the real plugin: the conditions typed into an order's T window are in its π
+    // window, opened later, and stay with the order after both are closed; another order has
+    // its own.
+    void formsOfAnOrderShareTheirConditions() {
+        compute(5, QStringLiteral("7.1"), QStringLiteral("50"));
+        compute(3, QStringLiteral("7.1"), QStringLiteral("50"));
+        choose(QStringLiteral("Command5"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* t = responseWindow(5, calc::LadderForm::T);
+        QVERIFY(t != nullptr);
+        t->findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
+            ->setText(QStringLiteral("7.1"));
+        t->findChild<QLineEdit*>(QStringLiteral("power"))->setText(QStringLiteral("100"));
+
+        choose(QStringLiteral("Command5"), QStringLiteral("π形の周波数特性と部品表…"));
+        QWidget* pi = responseWindow(5, calc::LadderForm::Pi);
+        QVERIFY(pi != nullptr);
+        QCOMPARE(pi->findChild<QLineEdit*>(QStringLiteral("power"))->text(), QStringLiteral("100"));
+        // Its ratings table is filled from them: 5 parts, a voltage in every row.
+        auto* parts = pi->findChild<QTableWidget*>(QStringLiteral("partsTable"));
+        QCOMPARE(parts->rowCount(), 5);
+        QVERIFY(parts->item(0, 3)->text() != QStringLiteral("—"));
+
+        choose(QStringLiteral("Command3"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* third = responseWindow(3, calc::LadderForm::T);
+        QVERIFY(third != nullptr);
+        QCOMPARE(third->findChild<QLineEdit*>(QStringLiteral("power"))->text(), QString());
+
+        const QPointer<QWidget> closedT(t);
+        const QPointer<QWidget> closedPi(pi);
+        t->close();
+        pi->close();
+        QTRY_VERIFY(closedT.isNull() && closedPi.isNull());
+        choose(QStringLiteral("Command5"), QStringLiteral("π形の周波数特性と部品表…"));
+        QCOMPARE(responseWindow(5, calc::LadderForm::Pi)
+                     ->findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
+                     ->text(),
+                 QStringLiteral("7.1"));
+    }
+
     // Closing the calculator closes its response windows, and the program ends with 0.
     void closingTheFormClosesResponseWindowsAndEndsWith0() {
         compute(7, QStringLiteral("100"), QStringLiteral("50"));
@@ -345,6 +388,52 @@ class OrderMenusTest : public QObject, private FormFixture {
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(t.isNull() || !t->isVisible());
         QVERIFY(pi.isNull() || !pi->isVisible());
+    }
+
+    // The calculator's boxes take cutoffs far beyond the engine's range (up to the largest double);
+    // its copies and its response window then say so in Japanese, and compute nothing.
+    void designsBeyondTheEnginesRangesAreRefusedInJapanese_data() {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QString>("resistance");
+        QTest::newRow("10 THz") << QStringLiteral("10000000") << QStringLiteral("50");
+        QTest::newRow("300 digits")
+            << QStringLiteral("1") + QString(300, QLatin1Char('0')) << QStringLiteral("50");
+        QTest::newRow("10 Mohm") << QStringLiteral("7.1") << QStringLiteral("10000000");
+    }
+
+    void designsBeyondTheEnginesRangesAreRefusedInJapanese() {
+        QFETCH(QString, frequency);
+        QFETCH(QString, resistance);
+        compute(5, frequency, resistance);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        {
+            ModalCatcher catcher;
+            choose(QStringLiteral("Command5"), QStringLiteral("値をコピー"));
+            QTRY_COMPARE(catcher.texts().size(), 1);
+            const QString warning = catcher.texts()[0];
+            QVERIFY2(warning.contains(QStringLiteral("遮断周波数 1〜1e6 MHz")) &&
+                         warning.contains(QStringLiteral("終端抵抗 1〜1e6 Ω")),
+                     qPrintable(warning));
+            // Japanese throughout: no word of the engine's English message.
+            QVERIFY2(!warning.contains(QRegularExpression(QStringLiteral("[a-z]{3,}"))),
+                     qPrintable(warning));
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        choose(QStringLiteral("Command5"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* window = responseWindow(5, calc::LadderForm::T);
+        QVERIFY(window != nullptr);
+        const auto* status = window->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY2(status->isVisible() && status->text().contains(QStringLiteral("1〜1e6")),
+                 qPrintable(status->text()));
+        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 0);
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("saveCsv"))->isEnabled());
+
+        // A run within the ranges brings the figures back.
+        compute(5, QStringLiteral("7.1"), QStringLiteral("50"));
+        QVERIFY(!status->isVisible());
+        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 5);
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("saveCsv"))->isEnabled());
     }
 
     // Without the plugin the entry explains itself instead of failing.
