@@ -18,8 +18,8 @@ constexpr int kAwgSteps = 39;
 constexpr int kAwg0000 = -3;
 constexpr double kMmPerMil = 0.0254;
 
-// Current rule: the ARRL Handbook's copper-wire table ("Copper Wire Specifications", column
-// "continuous-duty current, wires or cables in conduits or bundles") rates copper at 700
+// Current rule: the ARRL Handbook's table of copper wire (its column "continuous-duty current,
+// wires or cables in conduits or bundles") rates copper at 700
 // circular mils per ampere; the turns of a winding lie as such a bundle does.
 constexpr double kCircularMilsPerAmpere = 700.0;
 
