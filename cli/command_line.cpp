@@ -3,9 +3,13 @@
 
 #include "calc/result_plan.hpp"
 #include "filter/analysis.hpp"
+#include "filter/band_design.hpp"
+#include "filter/family_design.hpp"
 #include "filter/input_ranges.hpp"
+#include "formats/band_report.hpp"
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
+#include "formats/ladder_names.hpp"
 #include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/table_report.hpp"
@@ -64,6 +68,14 @@ enum class Option {
     Format,
     Help,
     Version,
+    Family,
+    Ripple,
+    ReturnLoss,
+    StopbandEdge,
+    StopbandAttenuation,
+    ZerosAt,
+    Band,
+    HarmonicDbc,
     Count
 };
 
@@ -96,6 +108,14 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Format,     "format",      '\0', "FORMAT",    "table (default), csv, json, spice or s2p"},
     {Option::Help,       "help",        'h',  "",          "show this help and exit"},
     {Option::Version,    "version",     '\0', "",          "show the version and exit"},
+    {Option::Family,     "family",      '\0', "FAMILY",    "butterworth (default), chebyshev or elliptic"},
+    {Option::Ripple,     "ripple",      '\0', "DB",        "passband ripple of chebyshev or elliptic, %r dB"},
+    {Option::ReturnLoss, "return-loss", '\0', "DB",        "least return loss in the passband, %r dB (default 20)"},
+    {Option::StopbandEdge, "stopband-edge", '\0', "MHZ",   "elliptic: where the stopband starts, in MHz"},
+    {Option::StopbandAttenuation, "stopband-attenuation", '\0', "DB", "elliptic: least stopband attenuation, %r dB"},
+    {Option::ZerosAt,    "zeros-at",    '\0', "K,K,...",   "elliptic: transmission zeros at K times --operating"},
+    {Option::Band,       "band",        '\0', "BAND",      "design for a band: LOW:HIGH in MHz, or 160m ... 70cm"},
+    {Option::HarmonicDbc, "harmonic-dbc", '\0', "DB",      "with --band: 2nd and 3rd harmonics below the carrier, %r dB (default 50)"},
 }};
 // clang-format on
 
@@ -259,7 +279,7 @@ struct NumberRule {
 };
 
 // clang-format off
-constexpr std::array<NumberRule, 7> kNumberRules{{
+constexpr std::array<NumberRule, 12> kNumberRules{{
     {Option::Frequency,  "the cutoff frequency",    Input::CutoffMHz},
     {Option::Resistance, "the resistance",          Input::ResistanceOhm},
     {Option::Operating,  "the operating frequency", Input::OperatingMHz},
@@ -267,6 +287,11 @@ constexpr std::array<NumberRule, 7> kNumberRules{{
     {Option::QInductor,  "the Q of the inductors",  Input::Quality},
     {Option::QCapacitor, "the Q of the capacitors", Input::Quality},
     {Option::Sweep,      "the sweep",               Input::SweepMHz},
+    {Option::Ripple,     "the ripple",              Input::RippleDb},
+    {Option::ReturnLoss, "the return loss",         Input::ReturnLossDb},
+    {Option::StopbandEdge, "the stopband edge",     Input::OperatingMHz},
+    {Option::StopbandAttenuation, "the stopband attenuation", Input::AttenuationDb},
+    {Option::HarmonicDbc, "the harmonic attenuation", Input::AttenuationDb},
 }};
 // clang-format on
 
@@ -316,10 +341,20 @@ constexpr std::array<FormatName, 5> kFormats{{{Format::Table, "table"},
                                               {Format::Spice, "spice"},
                                               {Format::S2p, "s2p"}}};
 
+// The return loss a design should keep up to its operating frequency when nobody says: the
+// usual aim between a transmitter and its antenna (filter/band_design.hpp).
+constexpr double kDefaultReturnLossDb = filter::BandRequirements{}.returnLossDb;
+
 struct Run {
     AnalysisRequest request;
     Format format = Format::Table;
     bool sweepGiven = false;
+    // A Chebyshev or elliptic ladder, designed while the command line was checked.
+    std::optional<filter::LadderDesign> design;
+    // --band: the requirements the families are compared by.
+    std::optional<filter::BandRequirements> band;
+    double returnLossDb = kDefaultReturnLossDb;
+    bool operatingGiven = false;
 };
 
 // Turns the texts into a request. Malformed texts and impossible combinations are usage errors
@@ -329,6 +364,9 @@ class RequestBuilder {
     explicit RequestBuilder(const Given& given) : given_(given) {}
 
     std::variant<Run, UsageError, RangeErrors> build() {
+        if (given_.has(Option::Band)) {
+            return buildBand();
+        }
         for (const Option required : {Option::Frequency, Option::Resistance, Option::Order}) {
             if (!given_.has(required)) {
                 return UsageError{"missing option " + longFlag(required) + " (-" +
@@ -346,6 +384,7 @@ class RequestBuilder {
         request.losses.inductorQ = number(Option::QInductor).value_or(0);
         request.losses.capacitorQ = number(Option::QCapacitor).value_or(0);
         request.operatingMHz = number(Option::Operating);
+        run.operatingGiven = request.operatingMHz.has_value();
         request.powerW = number(Option::Power);
         if (given_.has(Option::Power) && !given_.has(Option::Operating)) {
             fail(longFlag(Option::Power) + " needs " + longFlag(Option::Operating));
@@ -353,12 +392,81 @@ class RequestBuilder {
         request.sweep = sweep();
         run.sweepGiven = request.sweep.has_value();
         run.format = format();
+        const std::optional<double> returnLoss = number(Option::ReturnLoss);
+        run.returnLossDb = returnLoss.value_or(kDefaultReturnLossDb);
+        const filter::FamilySpec spec = familySpec(request.operatingMHz, returnLoss);
+        if (spec.family != filter::Family::Butterworth &&
+            (request.order < 3 || request.order % 2 == 0) && range_.messages.empty()) {
+            range_.messages.push_back(
+                longFlag(Option::Order) + ": a " + std::string(formats::familyName(spec.family)) +
+                " ladder has an odd order from 3 to 9; got " + std::string(*given_[Option::Order]));
+        }
         if (usage_) {
             return *usage_;
         }
         if (!range_.messages.empty()) {
             return range_;
         }
+        if (spec.family != filter::Family::Butterworth) {
+            try {
+                run.design = filter::designFamilyLadder(
+                    request.order, request.form, request.cutoffMHz, request.resistance, spec);
+            } catch (const std::invalid_argument& refused) {
+                range_.messages.push_back(longFlag(Option::Family) + " " +
+                                          std::string(formats::familyName(spec.family)) + ": " +
+                                          refused.what());
+                return range_;
+            }
+        }
+        return run;
+    }
+
+    // --band: the family, order and cutoff are the comparison's to choose.
+    std::variant<Run, UsageError, RangeErrors> buildBand() {
+        for (const Option chosen :
+             {Option::Frequency, Option::Order, Option::Family, Option::Ripple,
+              Option::StopbandEdge, Option::StopbandAttenuation, Option::ZerosAt, Option::Exact}) {
+            if (given_.has(chosen)) {
+                return UsageError{longFlag(Option::Band) +
+                                  " chooses the family, order and cutoff; it cannot go with " +
+                                  longFlag(chosen)};
+            }
+        }
+        if (!given_.has(Option::Resistance)) {
+            return UsageError{"missing option " + longFlag(Option::Resistance) + " (-r)"};
+        }
+        Run run;
+        AnalysisRequest& request = run.request;
+        filter::BandRequirements band;
+        request.resistance = number(Option::Resistance).value_or(0);
+        band.resistance = request.resistance;
+        request.form = form();
+        band.form = request.form;
+        request.arithmetic = Arithmetic::Exact;
+        buildOptions(request.build);
+        request.losses.inductorQ = number(Option::QInductor).value_or(0);
+        request.losses.capacitorQ = number(Option::QCapacitor).value_or(0);
+        request.operatingMHz = number(Option::Operating);
+        run.operatingGiven = request.operatingMHz.has_value();
+        request.powerW = number(Option::Power);
+        request.sweep = sweep();
+        run.sweepGiven = request.sweep.has_value();
+        run.format = format();
+        band.returnLossDb = number(Option::ReturnLoss).value_or(band.returnLossDb);
+        band.harmonicDbc = number(Option::HarmonicDbc).value_or(band.harmonicDbc);
+        run.returnLossDb = band.returnLossDb;
+        bandEdges(band);
+        if (usage_) {
+            return *usage_;
+        }
+        if (!range_.messages.empty()) {
+            return range_;
+        }
+        // Ratings and the match over the whole band: from 0 to its top edge.
+        if (!request.operatingMHz) {
+            request.operatingMHz = band.highMHz;
+        }
+        run.band = band;
         return run;
     }
 
@@ -499,6 +607,122 @@ class RequestBuilder {
         return Format::Table;
     }
 
+    filter::Family family() {
+        const auto text = given_[Option::Family];
+        if (!text || equalsIgnoringCase(*text, "butterworth")) {
+            return filter::Family::Butterworth;
+        }
+        if (equalsIgnoringCase(*text, "chebyshev")) {
+            return filter::Family::Chebyshev;
+        }
+        if (equalsIgnoringCase(*text, "elliptic")) {
+            return filter::Family::Elliptic;
+        }
+        malformed(Option::Family, *text, "butterworth, chebyshev or elliptic");
+        return filter::Family::Butterworth;
+    }
+
+    filter::FamilySpec familySpec(std::optional<double> operatingMHz,
+                                  std::optional<double> returnLoss) {
+        filter::FamilySpec spec;
+        spec.family = family();
+        const bool rippled = spec.family != filter::Family::Butterworth;
+        const bool elliptic = spec.family == filter::Family::Elliptic;
+        if (given_.has(Option::Ripple) && !rippled) {
+            fail(longFlag(Option::Ripple) + " needs " + longFlag(Option::Family) +
+                 " chebyshev or elliptic");
+        }
+        for (const Option stopband :
+             {Option::StopbandEdge, Option::StopbandAttenuation, Option::ZerosAt}) {
+            if (given_.has(stopband) && !elliptic) {
+                fail(longFlag(stopband) + " needs " + longFlag(Option::Family) + " elliptic");
+            }
+        }
+        if (given_.has(Option::Ripple) && given_.has(Option::ReturnLoss) && rippled) {
+            fail(longFlag(Option::Ripple) + " and " + longFlag(Option::ReturnLoss) +
+                 " both give the ripple; give one");
+        }
+        if (rippled && !given_.has(Option::Ripple) && !given_.has(Option::ReturnLoss)) {
+            fail(longFlag(Option::Family) + " " + std::string(*given_[Option::Family]) + " needs " +
+                 longFlag(Option::Ripple) + " or " + longFlag(Option::ReturnLoss));
+        }
+        if (elliptic && given_.has(Option::ZerosAt) == (given_.has(Option::StopbandEdge) ||
+                                                        given_.has(Option::StopbandAttenuation))) {
+            fail(longFlag(Option::Family) + " elliptic needs either " + longFlag(Option::ZerosAt) +
+                 " or " + longFlag(Option::StopbandEdge) + "/" +
+                 longFlag(Option::StopbandAttenuation));
+        }
+        if (given_.has(Option::ZerosAt) && !given_.has(Option::Operating)) {
+            fail(longFlag(Option::ZerosAt) + " needs " + longFlag(Option::Operating));
+        }
+        if (!rippled) {
+            return spec;
+        }
+        spec.rippleDb = number(Option::Ripple);
+        if (returnLoss && !spec.rippleDb &&
+            filter::inputRange(Input::ReturnLossDb).contains(*returnLoss)) {
+            spec.rippleDb = filter::rippleFromReturnLossDb(*returnLoss);
+        }
+        spec.stopbandEdgeMHz = number(Option::StopbandEdge);
+        spec.stopbandAttenuationDb = number(Option::StopbandAttenuation);
+        if (const auto text = given_[Option::ZerosAt]; text && operatingMHz) {
+            for (std::size_t at = 0; at <= text->size();) {
+                const std::size_t comma = std::min(text->find(',', at), text->size());
+                const std::string_view item = text->substr(at, comma - at);
+                const std::optional<double> multiple = readNumber(item);
+                if (!multiple) {
+                    malformed(Option::ZerosAt, *text, "multiples such as 2,3 separated by commas");
+                    break;
+                }
+                if (!filter::inputRange(Input::ZeroMultiple).contains(*multiple)) {
+                    range_.messages.push_back(longFlag(Option::ZerosAt) + ": a zero lies at " +
+                                              rangeText(Input::ZeroMultiple) +
+                                              " times the operating frequency; got " +
+                                              std::string(item));
+                }
+                spec.zerosMHz.push_back(*multiple * *operatingMHz);
+                at = comma + 1;
+            }
+        }
+        return spec;
+    }
+
+    void bandEdges(filter::BandRequirements& band) {
+        const std::string_view text = *given_[Option::Band];
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) {
+            if (const filter::BandPreset* preset = filter::findBandPreset(text)) {
+                band.lowMHz = preset->lowMHz;
+                band.highMHz = preset->highMHz;
+                return;
+            }
+            malformed(Option::Band, text, "LOW:HIGH in MHz or a band from 160m to 70cm");
+            return;
+        }
+        const std::optional<double> low = readNumber(text.substr(0, colon));
+        const std::optional<double> high = readNumber(text.substr(colon + 1));
+        if (!low || !high) {
+            malformed(Option::Band, text, "LOW:HIGH in MHz or a band from 160m to 70cm");
+            return;
+        }
+        band.lowMHz = *low;
+        band.highMHz = *high;
+        const std::string prefix = longFlag(Option::Band) + ": ";
+        const std::string got = "; got " + std::string(text);
+        const filter::InputRange& edges = filter::inputRange(Input::BandEdgeMHz);
+        if (!edges.contains(*low) || !edges.contains(*high)) {
+            range_.messages.push_back(prefix + "the band's edges lie within " +
+                                      rangeText(Input::BandEdgeMHz) + " MHz" + got);
+        } else if (!(*high > *low)) {
+            range_.messages.push_back(prefix + "the band must end above its start" + got);
+        } else if (!(*high < 2 * *low)) {
+            range_.messages.push_back(prefix +
+                                      "the band must end below twice its start, where its second "
+                                      "harmonic would be in the band" +
+                                      got);
+        }
+    }
+
     const Given& given_;
     std::optional<UsageError> usage_;
     RangeErrors range_;
@@ -518,8 +742,11 @@ std::string optionHelp(const OptionSpec& spec) {
 
 std::string helpText() {
     std::string text = std::string(kUsage) + "\n";
-    text += "Computes a Butterworth low-pass LC ladder between equal source and load\n"
-            "resistances and writes its element values, response and part ratings.\n\n"
+    text += "Computes a Butterworth, Chebyshev or elliptic low-pass LC ladder between equal\n"
+            "source and load resistances and writes its element values, response and part\n"
+            "ratings; with --band, compares the families for an operating band and writes\n"
+            "the smallest design that meets the requirements.\n"
+            "       horomeru-cli --band BAND -r OHM [OPTION]...\n\n"
             "Options:\n";
     std::vector<std::string> left;
     std::size_t width = 0;
@@ -544,8 +771,78 @@ std::string helpText() {
     return text;
 }
 
-std::string report(const Run& run) {
-    const Analysis analysis = filter::analyse(run.request);
+// Said on standard error when the match fails below the operating frequency: where it fails and
+// where the cutoff should be. The figures are still written.
+void warnOfMatch(const Run& run, const Analysis& analysis, std::ostream& err) {
+    if (!run.operatingGiven) {
+        return;
+    }
+    const double top = *run.request.operatingMHz;
+    const std::optional<filter::MatchShortfall> shortfall =
+        filter::matchShortfall(analysis.analysed(), top, run.returnLossDb, run.request.losses);
+    if (!shortfall) {
+        return;
+    }
+    const std::string returnLoss = formats::compactNumber(run.returnLossDb, 6) + " dB";
+    err << kProgram << ": warning: the return loss falls below " << returnLoss << " from "
+        << formats::compactNumber(shortfall->limitMHz, 4) << " MHz, below the operating frequency "
+        << formats::compactNumber(top, 6) << " MHz; ";
+    if (shortfall->rippleTooLarge) {
+        err << "the passband ripple is too large: " << returnLoss << " needs a ripple of at most "
+            << formats::compactNumber(filter::rippleFromReturnLossDb(run.returnLossDb), 3) << " dB";
+    } else {
+        err << "for " << returnLoss << " up to " << formats::compactNumber(top, 6)
+            << " MHz put the cutoff at " << formats::compactNumber(shortfall->cutoffNeededMHz, 4)
+            << " MHz or above";
+    }
+    err << " (the figures are still written)\n";
+}
+
+// Nothing meets a band's requirements and the format has no place for a comparison.
+struct NoDesign {};
+
+std::string designReport(const Run& run, const Analysis& analysis);
+
+std::string bandReport(const Run& run, std::ostream& err) {
+    const filter::BandComparison comparison = filter::compareFamilies(*run.band);
+    if (!comparison.recommended) {
+        err << kProgram << ": no family meets the requirements up to order 9\n";
+        for (const filter::FamilyCandidate& c : comparison.candidates) {
+            err << kProgram << ":   " << formats::familyName(c.family) << " order " << c.order
+                << ": " << formats::bandShortfall(c, comparison.requirements) << "\n";
+        }
+        if (run.format == Format::Table) {
+            return formats::bandTable(comparison);
+        }
+        if (run.format == Format::Json) {
+            return formats::bandJson(comparison, {});
+        }
+        throw NoDesign{};
+    }
+    const filter::FamilyCandidate& chosen = comparison.candidates[*comparison.recommended];
+    const Analysis analysis = filter::analyse(chosen.design, run.request);
+    warnOfMatch(run, analysis, err);
+    if (run.format == Format::Table) {
+        return formats::bandTable(comparison) + "\n" +
+               formats::tableReport(analysis, run.request, run.sweepGiven);
+    }
+    if (run.format == Format::Json) {
+        return formats::bandJson(comparison, formats::jsonReport(analysis, run.request));
+    }
+    return designReport(run, analysis);
+}
+
+std::string report(const Run& run, std::ostream& err) {
+    if (run.band) {
+        return bandReport(run, err);
+    }
+    const Analysis analysis =
+        run.design ? filter::analyse(*run.design, run.request) : filter::analyse(run.request);
+    warnOfMatch(run, analysis, err);
+    return designReport(run, analysis);
+}
+
+std::string designReport(const Run& run, const Analysis& analysis) {
     switch (run.format) {
     case Format::Csv:
         return formats::csvReport(analysis, run.request);
@@ -605,7 +902,9 @@ int runCommandLine(std::span<const std::string_view> arguments, std::ostream& ou
     }
     std::string text;
     try {
-        text = report(std::get<Run>(built));
+        text = report(std::get<Run>(built), err);
+    } catch (const NoDesign&) {
+        return kExitRejectedInput;
     } catch (const formats::UnwritableFigure& figure) {
         err << kProgram << ": the report cannot be written: " << figure.what() << "\n";
         return kExitFailed;

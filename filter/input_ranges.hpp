@@ -26,6 +26,11 @@ enum class Input {
     HighestHarmonic,
     PowerW,
     Quality,
+    RippleDb,
+    ReturnLossDb,
+    AttenuationDb,
+    ZeroMultiple,
+    BandEdgeMHz,
     Count
 };
 
@@ -68,6 +73,21 @@ inline constexpr std::array<InputRange, static_cast<std::size_t>(Input::Count)> 
     // reactance, more resistor than reactance) to 10^6 (above a quartz crystal's). No Q at all
     // means lossless.
     {Input::Quality,         1,    1e6,    ""},
+    // Passband ripple of a Chebyshev or elliptic ladder: the prototypes' own limits
+    // (kPrototypeLimits in prototype.hpp), return losses of about 46 dB down to 3 dB.
+    {Input::RippleDb,        1e-4, 3,      "dB"},
+    // The least return loss asked in a passband: within the ripples above (3.1 dB is a ripple of
+    // 2.92 dB, 46 dB one of 1.09e-4 dB; rippleFromReturnLossDb).
+    {Input::ReturnLossDb,    3.1,  46,     "dB"},
+    // An attenuation asked of a stopband or of a harmonic below the carrier: from 10 dB to
+    // 150 dB, past what any layout keeps (stray coupling around a filter ends near 100 dB).
+    {Input::AttenuationDb,   10,   150,    "dB"},
+    // A transmission zero placed at a multiple of the operating frequency: above the carrier
+    // (the prototypes take zeros from 1.01 times their edge) up to the tenth harmonic.
+    {Input::ZeroMultiple,    1.1,  10,     ""},
+    // An operating band's edges: the cutoff's lowest (a ripple edge sits at the band's top) up to
+    // a tenth of its highest, so that a cutoff above the band stays within CutoffMHz.
+    {Input::BandEdgeMHz,     1,    1e5,    "MHz"},
 }};
 // clang-format on
 

@@ -206,7 +206,10 @@ TEST_P(GoodInvocation, WritesTheReportAndNothingOnStderr) {
     const GoodCase& c = GetParam();
     const Outcome outcome = run(c.arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
+    // Nothing but the warning of a match that fails below the operating frequency (a cutoff at
+    // the band, as several cases here have): the report is written all the same.
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex("(horomeru-cli: warning: [^\n]*\n)?")))
+        << outcome.err;
     for (const std::string_view text : c.present) {
         EXPECT_TRUE(contains(outcome.out, text)) << "missing \"" << text << "\" in\n"
                                                  << outcome.out;

@@ -32,7 +32,9 @@ def refuse_constant(name):
 def load_json(arguments):
     result = run(*arguments, "--format", "json")
     check(result.returncode == 0, f"{arguments}: exit {result.returncode}: {result.stderr}")
-    check(result.stderr == "", f"{arguments}: stderr {result.stderr!r}")
+    # Only the warning of a match that fails below the operating frequency (a cutoff at the band).
+    check(all(line.startswith("horomeru-cli: warning: ") for line in result.stderr.splitlines()),
+          f"{arguments}: stderr {result.stderr!r}")
     # NaN and Infinity are Python's extensions, not JSON; refuse them.
     return json.loads(result.stdout, parse_constant=refuse_constant)
 
