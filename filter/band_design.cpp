@@ -52,7 +52,11 @@ FamilyCandidate evaluate(const BandRequirements& r, Family family, int order) {
         if (family == Family::Elliptic) {
             c.stopbandEdgeMHz = 2 * r.lowMHz;
             const double edge = c.stopbandEdgeMHz / c.cutoffMHz;
-            c.stopbandMinimumDb = cauerStopbandMinimumDb(order, c.rippleDb, edge);
+            // A band reaching nearly to its own second harmonic leaves no room for a Cauer
+            // transition: no elliptic ladder of any order.
+            c.stopbandMinimumDb = edge >= kPrototypeLimits.leastStopbandEdge
+                                      ? cauerStopbandMinimumDb(order, c.rippleDb, edge)
+                                      : 0.0;
             spec.stopbandEdgeMHz = c.stopbandEdgeMHz;
             try {
                 c.design = designFamilyLadder(order, r.form, c.cutoffMHz, r.resistance, spec);

@@ -15,6 +15,7 @@
 #include "calc/result_plan.hpp"
 #include "calc/window_operations.hpp"
 #include "filter/analysis.hpp"
+#include "filter/band_design.hpp"
 #include "filter/input_ranges.hpp"
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
@@ -493,9 +494,78 @@ void checkRefusal(const filter::AnalysisRequest& request) {
     requestViolation(request, "a number outside its range is accepted");
 }
 
+constexpr std::uint8_t kBandMarker = 0xFE;
+
+[[noreturn]] void bandViolation(const filter::BandRequirements& r, std::string_view rule,
+                                std::string_view what = {}) {
+    char detail[300];
+    std::snprintf(detail, sizeof detail, "band %.17g:%.17g, %.17g dBc, RL %.17g, R %.17g: %.*s",
+                  r.lowMHz, r.highMHz, r.harmonicDbc, r.returnLossDb, r.resistance,
+                  static_cast<int>(what.size()), what.data());
+    violation(0, rule, detail);
+}
+
+// A band comparison within the ranges answers with finite figures; one number outside its range
+// is refused with std::invalid_argument, and only so.
+void checkBand(FuzzedDataProvider& data) {
+    filter::BandRequirements r;
+    r.lowMHz = fromRange(data, Input::BandEdgeMHz);
+    // Above the low edge, below its double and within the range.
+    r.highMHz = std::min(r.lowMHz * (1 + 0.999 * data.ConsumeProbability<double>()),
+                         filter::inputRange(Input::BandEdgeMHz).greatest);
+    r.harmonicDbc = fromRange(data, Input::AttenuationDb);
+    r.returnLossDb = fromRange(data, Input::ReturnLossDb);
+    r.resistance = fromRange(data, Input::ResistanceOhm);
+    r.form = data.ConsumeBool() ? calc::LadderForm::T : calc::LadderForm::Pi;
+    const bool outside = r.highMHz <= r.lowMHz || data.ConsumeIntegralInRange(0, 7) == 0;
+    if (outside) {
+        switch (data.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            r.lowMHz = outsideRange(data, Input::BandEdgeMHz);
+            break;
+        case 1:
+            r.harmonicDbc = outsideRange(data, Input::AttenuationDb);
+            break;
+        case 2:
+            r.returnLossDb = outsideRange(data, Input::ReturnLossDb);
+            break;
+        default:
+            r.highMHz = r.lowMHz * (data.ConsumeBool() ? 2.0 : 1.0);
+            break;
+        }
+        try {
+            filter::compareFamilies(r);
+        } catch (const std::invalid_argument&) {
+            return;
+        } catch (const std::exception& error) {
+            bandViolation(r, "a band outside its ranges throws the wrong error", error.what());
+        }
+        bandViolation(r, "a band outside its ranges is accepted");
+    }
+    filter::BandComparison comparison;
+    try {
+        comparison = filter::compareFamilies(r);
+    } catch (const std::exception& error) {
+        bandViolation(r, "a valid band throws", error.what());
+    }
+    for (const filter::FamilyCandidate& c : comparison.candidates) {
+        if (!(std::isfinite(c.cutoffMHz) && std::isfinite(c.secondHarmonicDbc) &&
+              std::isfinite(c.thirdHarmonicDbc) && !std::isnan(c.worstReturnLossDb))) {
+            bandViolation(r, "a candidate's figure is not finite");
+        }
+    }
+    if (comparison.recommended && !comparison.candidates[*comparison.recommended].meets) {
+        bandViolation(r, "the recommended design does not meet the requirements");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[0] == kBandMarker) {
+        FuzzedDataProvider provider(data + 1, size - 1);
+        checkBand(provider);
+    }
     if (size > 0 && data[0] == kAnalysisMarker) {
         FuzzedDataProvider provider(data + 1, size - 1);
         const filter::AnalysisRequest request = requestFrom(provider);

@@ -189,6 +189,19 @@ TEST(BandRequirementsRange, RefusesBandsAndFiguresOutsideTheirRanges) {
     refused(7.0, 7.2, std::nan(""), 20);
 }
 
+// A band that ends just below its second harmonic leaves the elliptic ladder no transition band;
+// the comparison still answers, without an elliptic design.
+TEST(BandRecommendation, ABandNearlyAnOctaveWideHasNoEllipticLadder) {
+    BandRequirements r;
+    r.lowMHz = 7.0;
+    r.highMHz = 13.99;
+    r.harmonicDbc = 10;
+    r.returnLossDb = 10;
+    const filter::BandComparison comparison = filter::compareFamilies(r);
+    EXPECT_FALSE(comparison.candidates[2].meets);
+    EXPECT_LT(comparison.candidates[2].secondMarginDb, 0);
+}
+
 TEST(BandPresets, FoundByNameInAnyCaseAndEachABand) {
     ASSERT_NE(filter::findBandPreset("40M"), nullptr);
     EXPECT_DOUBLE_EQ(filter::findBandPreset("40m")->lowMHz, 7.0);
