@@ -53,7 +53,7 @@ Analysis analyse(const AnalysisRequest& request) {
 
 Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
     requireRanges(request);
-    Analysis analysis{design, std::nullopt, std::nullopt, {}, {}, std::nullopt, {}};
+    Analysis analysis{design, std::nullopt, std::nullopt, {}, {}, std::nullopt, {}, std::nullopt};
     if (request.build.changesAnything()) {
         analysis.built = buildLadder(analysis.design, request.build);
     }
@@ -67,6 +67,7 @@ Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
     if (request.operatingMHz) {
         analysis.harmonics = harmonicAttenuation(ladder, *request.operatingMHz, losses);
         analysis.passband = passbandMatch(ladder, *request.operatingMHz, losses);
+        analysis.insertionLossDb = -respond(ladder, *request.operatingMHz, losses).s21Db();
         if (request.powerW) {
             analysis.ratings = rateParts(ladder, *request.powerW, *request.operatingMHz, losses);
         }

@@ -47,6 +47,8 @@ struct Analysis {
     std::vector<HarmonicAttenuation> harmonics; // when an operating frequency was given
     std::optional<PassbandMatch> passband;      // when an operating frequency was given
     std::vector<PartRating> ratings;            // when power and operating frequency were given
+    // -|S21| in dB at the operating frequency, with the losses: what the carrier loses.
+    std::optional<double> insertionLossDb;
 };
 
 // The Butterworth ladder the request describes, analysed. Throws std::invalid_argument for any

@@ -555,9 +555,11 @@ std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
     requireInRange(Input::HighestHarmonic, highest, "the highest harmonic");
     const detail::PreparedLadder prepared(ladder, losses);
     std::vector<HarmonicAttenuation> harmonics;
+    const double carrierDb = -prepared.respond(operatingMHz).s21Db();
     for (int multiple = 2; multiple <= highest; ++multiple) {
         const double f = multiple * operatingMHz;
-        harmonics.push_back({multiple, f, -prepared.respond(f).s21Db()});
+        const double attenuation = -prepared.respond(f).s21Db();
+        harmonics.push_back({multiple, f, attenuation, attenuation - carrierDb});
     }
     return harmonics;
 }

@@ -81,12 +81,16 @@ std::vector<ResponsePoint> sweep(const LadderDesign& ladder,
 // cannot pin it down (a crossing far below the grid).
 std::optional<double> halfPowerFrequencyMHz(const LadderDesign& ladder, const Losses& losses = {});
 
-// Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency; the operating
+// Attenuation (-S21 in dB, positive) at 2 … highest times an operating frequency, absolute and
+// below the carrier; the operating
 // frequency within Input::OperatingMHz, highest within Input::HighestHarmonic.
 struct HarmonicAttenuation {
     int multiple;
     double frequencyMHz;
     double attenuationDb;
+    // Below the carrier (dBc): the attenuation less the insertion loss at the operating frequency,
+    // what rules on spurious emissions compare.
+    double belowCarrierDb = 0;
 };
 std::vector<HarmonicAttenuation> harmonicAttenuation(const LadderDesign& ladder,
                                                      double operatingMHz, const Losses& losses = {},

@@ -107,9 +107,18 @@ std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, dou
     for (std::size_t e = 0; e < ladder.elements.size(); ++e) {
         const double vRms = worstOf(e, &ElementStress::vRms);
         const double iRms = worstOf(e, &ElementStress::iRms);
-        ratings.push_back({ladder.elements[e].name,
-                           {vRms, std::numbers::sqrt2 * vRms, iRms},
-                           samples[kIntervals][e]});
+        const LadderElement& element = ladder.elements[e];
+        const double q =
+            element.kind == ElementKind::Inductor ? losses.inductorQ : losses.capacitorQ;
+        // The series loss resistance of constant Q at the operating frequency (network.hpp).
+        const double omega = 2 * std::numbers::pi * operatingMHz * 1e6;
+        const double lossOhm = q == 0 ? 0.0
+                               : element.kind == ElementKind::Inductor
+                                   ? omega * element.value / q
+                                   : 1 / (omega * element.value * q);
+        const double current = samples[kIntervals][e].iRms;
+        ratings.push_back({element.name, {vRms, std::numbers::sqrt2 * vRms, iRms},
+                           samples[kIntervals][e], current * current * lossOhm});
         requireFinite(ratings.back());
     }
     return ratings;

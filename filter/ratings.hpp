@@ -20,6 +20,9 @@ struct PartRating {
     std::string name;
     ElementStress worst;       // the largest of each figure from 0 to the operating frequency
     ElementStress atOperating; // at the operating frequency
+    // Power its loss resistance turns into heat at the operating frequency (constant Q: I^2 times
+    // omega L / Q or 1 / (omega C Q)); 0 for a lossless part.
+    double dissipatedW = 0;
 };
 
 // Ratings of every element, in ladder order, each part of a trap on its own (the two parts of a

@@ -50,7 +50,7 @@ ReportValue familyField(const filter::LadderDesign& design) {
 }
 
 // clang-format off
-constexpr std::array<ReportColumn<Subject>, 18> kDesignFields{{
+constexpr std::array<ReportColumn<Subject>, 19> kDesignFields{{
     {"", "family", "family", "", [](const Subject& s) { return familyField(s.analysis.design); }},
     {"", "order", "order", "", [](const Subject& s) { return ReportValue(s.analysis.design.order); }},
     {"", "form", "form", "", [](const Subject& s) { return ReportValue(formName(s.analysis.design.form)); }},
@@ -75,6 +75,7 @@ constexpr std::array<ReportColumn<Subject>, 18> kDesignFields{{
         return ifPresent(s.analysis.passband, &PassbandMatch::worstVswr); }},
     {"passband", "at_mhz", "passband_worst_at_mhz", "", [](const Subject& s) {
         return ifPresent(s.analysis.passband, &PassbandMatch::atMHz); }},
+    {"", "insertion_loss_db", "insertion_loss_db", "", [](const Subject& s) { return ifPresent(s.analysis.insertionLossDb); }},
 }};
 
 // The designed columns always, the arm only where an arm may hold two elements (not in a
@@ -106,13 +107,14 @@ constexpr std::array<ResponseColumn, 6> kResponseColumns{{
     {"delay_ns", [](const ResponsePoint& p) { return always(p.groupDelayNs); }},
 }};
 
-constexpr std::array<ReportColumn<HarmonicAttenuation>, 3> kHarmonicColumns{{
+constexpr std::array<ReportColumn<HarmonicAttenuation>, 4> kHarmonicColumns{{
     {"", "multiple", "multiple", "", [](const HarmonicAttenuation& h) { return ReportValue(h.multiple); }},
     {"", "mhz", "mhz", "", [](const HarmonicAttenuation& h) { return figure(h.frequencyMHz); }},
     {"", "attenuation_db", "attenuation_db", "", [](const HarmonicAttenuation& h) { return figure(h.attenuationDb); }},
+    {"", "below_carrier_db", "below_carrier_db", "", [](const HarmonicAttenuation& h) { return figure(h.belowCarrierDb); }},
 }};
 
-constexpr std::array<ReportColumn<PartRating>, 7> kRatingColumns{{
+constexpr std::array<ReportColumn<PartRating>, 8> kRatingColumns{{
     {"", "name", "name", "", [](const PartRating& r) { return ReportValue(std::string_view(r.name)); }},
     {"", "v_rms", "v_rms", "", [](const PartRating& r) { return figure(r.worst.vRms); }},
     {"", "v_peak", "v_peak", "", [](const PartRating& r) { return figure(r.worst.vPeak); }},
@@ -120,6 +122,7 @@ constexpr std::array<ReportColumn<PartRating>, 7> kRatingColumns{{
     {"at_operating", "v_rms", "v_rms_at_operating", "", [](const PartRating& r) { return figure(r.atOperating.vRms); }},
     {"at_operating", "v_peak", "v_peak_at_operating", "", [](const PartRating& r) { return figure(r.atOperating.vPeak); }},
     {"at_operating", "i_rms", "i_rms_at_operating", "", [](const PartRating& r) { return figure(r.atOperating.iRms); }},
+    {"at_operating", "dissipated_w", "dissipated_w_at_operating", "", [](const PartRating& r) { return figure(r.dissipatedW); }},
 }};
 // clang-format on
 

@@ -249,30 +249,47 @@ std::string summary(const Analysis& analysis, const AnalysisRequest& request) {
                 ", VSWR " + ratio(analysis.passband->worstVswr) + ", at " +
                 mhz(analysis.passband->atMHz) + " (0 to " + mhz(*request.operatingMHz) + ")\n";
     }
+    if (analysis.insertionLossDb && request.operatingMHz) {
+        text += "  Insertion loss   " + db(*analysis.insertionLossDb) + " at " +
+                mhz(*request.operatingMHz) + "\n";
+    }
     return text;
 }
 
 std::string harmonicsTable(const Analysis& analysis, double operatingMHz) {
-    TextTable table({Align::Right, Align::Right, Align::Right});
-    table.add({"Harmonic", "Frequency", "Attenuation"});
+    TextTable table({Align::Right, Align::Right, Align::Right, Align::Right});
+    table.add({"Harmonic", "Frequency", "Attenuation", "Below carrier"});
     for (const HarmonicAttenuation& harmonic : analysis.harmonics) {
         table.add({std::to_string(harmonic.multiple), mhz(harmonic.frequencyMHz),
-                   db(harmonic.attenuationDb)});
+                   db(harmonic.attenuationDb), db(harmonic.belowCarrierDb) + "c"});
     }
     return "Harmonics of " + mhz(operatingMHz) + ":\n" + table.text();
 }
 
 std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& request) {
-    TextTable table({Align::Left, Align::Right, Align::Right, Align::Right});
-    table.add({"Part", "V rms", "V peak", "I rms"});
+    // With losses, the heat each part must shed at the operating frequency.
+    const bool lossy = !request.losses.lossless();
+    std::vector<Align> alignment(lossy ? 5 : 4, Align::Right);
+    alignment.front() = Align::Left;
+    TextTable table(std::move(alignment));
+    std::vector<std::string> head{"Part", "V rms", "V peak", "I rms"};
+    if (lossy) {
+        head.emplace_back("Dissipated");
+    }
+    table.add(head);
     for (const PartRating& rating : analysis.ratings) {
-        table.add({rating.name, withPrefix(rating.worst.vRms, "V", kStressDigits),
-                   withPrefix(rating.worst.vPeak, "V", kStressDigits),
-                   withPrefix(rating.worst.iRms, "A", kStressDigits)});
+        std::vector<std::string> row{rating.name, withPrefix(rating.worst.vRms, "V", kStressDigits),
+                                     withPrefix(rating.worst.vPeak, "V", kStressDigits),
+                                     withPrefix(rating.worst.iRms, "A", kStressDigits)};
+        if (lossy) {
+            row.push_back(withPrefix(rating.dissipatedW, "W", kStressDigits));
+        }
+        table.add(row);
     }
     return "Ratings for " + compactNumber(request.powerW.value_or(0), 6) +
-           " W, the largest from 0 to " + mhz(request.operatingMHz.value_or(0)) + ":\n" +
-           table.text();
+           " W, the largest from 0 to " + mhz(request.operatingMHz.value_or(0)) +
+           (lossy ? " (dissipated: at " + mhz(request.operatingMHz.value_or(0)) + ")" : "") +
+           ":\n" + table.text();
 }
 
 std::string responseTable(const Analysis& analysis) {

@@ -88,11 +88,12 @@ for name, arguments in CASES.items():
                      nullable=("vswr", "s11_db"))
     check(("harmonics" in report) == ("--operating" in arguments), f"{name}: harmonics")
     for harmonic in report.get("harmonics", []):
-        check_fields(name, harmonic, ["multiple", "mhz", "attenuation_db"])
+        check_fields(name, harmonic, ["multiple", "mhz", "attenuation_db", "below_carrier_db"])
     check(("ratings" in report) == ("--power" in arguments), f"{name}: ratings")
     for rating in report.get("ratings", []):
         check(isinstance(rating["name"], str), f"{name}: rating name")
         check_fields(name, rating, ["v_rms", "v_peak", "i_rms"])
+        check_fields(name, rating["at_operating"], ["dissipated_w"])
     if name == "far_stopband":
         check(all(point["s21_db"] < -1000 for point in report["response"]),
               f"{name}: {report['response']}")
@@ -110,9 +111,9 @@ expected_headers = {
     "elements": ["name", "kind", "placement", "value", "built", "standard", "pair_first",
                  "pair_second", "retuned"],
     "response": ["mhz", "s21_db", "s21_deg", "s11_db", "vswr", "delay_ns"],
-    "harmonics": ["multiple", "mhz", "attenuation_db"],
+    "harmonics": ["multiple", "mhz", "attenuation_db", "below_carrier_db"],
     "ratings": ["name", "v_rms", "v_peak", "i_rms", "v_rms_at_operating", "v_peak_at_operating",
-                "i_rms_at_operating"],
+                "i_rms_at_operating", "dissipated_w_at_operating"],
 }
 for section, header in expected_headers.items():
     rows = sections.get(section)

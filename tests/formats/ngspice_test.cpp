@@ -4,9 +4,9 @@
 
 #include "filter/analysis.hpp"
 #include "formats/spice_netlist.hpp"
-#include "numbers/number_reading.hpp"
 #include "formats/touchstone_reader.hpp"
 #include "formats/touchstone_writer.hpp"
+#include "numbers/number_reading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -705,6 +705,74 @@ TEST_P(NgspiceTrapLadder, RatesEachPartAsNgspiceSolvesIt) {
         EXPECT_NEAR(ours.iRms, iRms, 1e-7 * iRms + 1e-9) << name;
         note("rating V relative", std::fabs(ours.vRms - vRms) / std::max(vRms, 1e-300));
         note("rating I relative", std::fabs(ours.iRms - iRms) / std::max(iRms, 1e-300));
+    }
+}
+
+// The figures hams read, as ngspice solves the netlist with every part and loss resistor in it:
+// the insertion loss at the operating frequency, each harmonic below the carrier (dBc), and the
+// heat of each part: its loss resistor's voltage times the current through it (a 0 V source in
+// series with the part), scaled as the ratings are by P R.
+TEST_P(NgspiceTrapLadder, CarrierHarmonicsAndHeatAsNgspiceSolvesThem) {
+    const TrapCaseAnalysis c = analyseCase(GetParam());
+    const filter::LadderDesign& ladder = c.analysis.analysed();
+    const auto isElement = [&ladder](const std::string& name) {
+        return std::any_of(ladder.elements.begin(), ladder.elements.end(),
+                           [&name](const filter::LadderElement& e) { return e.name == name; });
+    };
+    const double hz = *c.request.operatingMHz * 1e6;
+    std::map<std::string, std::pair<std::string, std::string>> lossNodes;
+    const std::string deck =
+        rewritten(formats::spiceNetlist(c.analysis, c.request), [&](const std::string& line) {
+            const std::vector<std::string> f = fieldsOf(line);
+            if (line.starts_with(".ac")) {
+                // The carrier and its harmonics 2 to 5.
+                return ".ac lin 5 " + number17(hz) + " " + number17(5 * hz);
+            }
+            if (f.size() == 4 && isElement(f[0])) {
+                return f[0] + " " + f[1] + " " + f[0] + "_am " + f[3] + "\nVAM_" + f[0] + " " +
+                       f[0] + "_am " + f[2] + " DC 0 AC 0";
+            }
+            if (!f.empty() && f[0].starts_with("RLOSS_")) {
+                lossNodes[f[0].substr(6)] = {f[1], f[2]};
+            }
+            return line;
+        });
+    const ScratchDirectory scratch;
+    const RawFile raw = simulate(deck, scratch);
+    ASSERT_EQ(raw.points.size(), 5u);
+    const std::size_t out = raw.indexOf("v(out)");
+    const double carrierDb = -20 * std::log10(std::abs(raw.points[0][out]));
+    ASSERT_TRUE(c.analysis.insertionLossDb);
+    EXPECT_NEAR(*c.analysis.insertionLossDb, carrierDb, 1e-7 + 1e-7 * carrierDb);
+    note("insertion loss dB", std::fabs(*c.analysis.insertionLossDb - carrierDb));
+    ASSERT_EQ(c.analysis.harmonics.size(), 4u);
+    for (std::size_t k = 1; k < 5; ++k) {
+        const double harmonicDb = -20 * std::log10(std::abs(raw.points[k][out]));
+        const filter::HarmonicAttenuation& ours = c.analysis.harmonics[k - 1];
+        if (harmonicDb > 200) {
+            continue; // on a notch: both deep, the digits are rounding
+        }
+        EXPECT_NEAR(ours.belowCarrierDb, harmonicDb - carrierDb, 1e-6 + 1e-7 * harmonicDb)
+            << ours.multiple;
+        note("dBc", std::fabs(ours.belowCarrierDb - (harmonicDb - carrierDb)));
+    }
+    const double scale2 = *c.request.powerW * ladder.resistance;
+    const auto voltage = [&](const std::string& node) {
+        return node == "0" ? std::complex<double>()
+                           : raw.points[0][raw.indexOf("v(" + lowerCase(node) + ")")];
+    };
+    ASSERT_EQ(c.analysis.ratings.size(), ladder.elements.size());
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const std::string& name = ladder.elements[k].name;
+        double heat = 0;
+        if (const auto found = lossNodes.find(name); found != lossNodes.end()) {
+            const double v = std::abs(voltage(found->second.first) - voltage(found->second.second));
+            const double i = std::abs(raw.points[0][raw.indexOf("i(vam_" + lowerCase(name) + ")")]);
+            heat = v * i * scale2;
+        }
+        const double ours = c.analysis.ratings[k].dissipatedW;
+        EXPECT_NEAR(ours, heat, 1e-7 * heat + 1e-12) << name;
+        note("heat relative", std::fabs(ours - heat) / std::max(heat, 1e-300));
     }
 }
 
