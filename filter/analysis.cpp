@@ -42,6 +42,34 @@ void requireRanges(const AnalysisRequest& request) {
     }
 }
 
+// The two physical parts of each pair, from the pair's rating: the current splits as the
+// capacitances do, and the heat as the square of the share over each part's own capacitance.
+std::vector<PartRating> ratePairParts(const Analysis& analysis) {
+    std::vector<PartRating> parts;
+    if (!analysis.built) {
+        return parts;
+    }
+    for (std::size_t k = 0; k < analysis.built->parts.size() && k < analysis.ratings.size(); ++k) {
+        const std::optional<ParallelPair>& pair = analysis.built->parts[k].pair;
+        if (!pair) {
+            continue;
+        }
+        const PartRating& whole = analysis.ratings[k];
+        for (const auto& [suffix, value] :
+             {std::pair{"a", pair->first}, std::pair{"b", pair->second}}) {
+            const double share = value / pair->total();
+            PartRating part = whole;
+            part.name += suffix;
+            part.worst.iRms *= share;
+            part.atOperating.iRms *= share;
+            // I^2 / (omega C Q) for the pair; for a part (share I)^2 / (omega share C Q).
+            part.dissipatedW = whole.dissipatedW * share;
+            parts.push_back(std::move(part));
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 Analysis analyse(const AnalysisRequest& request) {
@@ -53,7 +81,8 @@ Analysis analyse(const AnalysisRequest& request) {
 
 Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
     requireRanges(request);
-    Analysis analysis{design, std::nullopt, std::nullopt, {}, {}, std::nullopt, {}, std::nullopt};
+    Analysis analysis{design,       std::nullopt, std::nullopt, {}, {},
+                      std::nullopt, {},           std::nullopt, {}};
     if (request.build.changesAnything()) {
         analysis.built = buildLadder(analysis.design, request.build);
     }
@@ -70,6 +99,7 @@ Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
         analysis.insertionLossDb = -respond(ladder, *request.operatingMHz, losses).s21Db();
         if (request.powerW) {
             analysis.ratings = rateParts(ladder, *request.powerW, *request.operatingMHz, losses);
+            analysis.pairRatings = ratePairParts(analysis);
         }
     }
     return analysis;

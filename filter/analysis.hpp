@@ -49,6 +49,11 @@ struct Analysis {
     std::vector<PartRating> ratings;            // when power and operating frequency were given
     // -|S21| in dB at the operating frequency, with the losses: what the carrier loses.
     std::optional<double> insertionLossDb;
+    // With ratings, each physical capacitor of a parallel pair for its own share, named after its
+    // element with "a" (the larger) and "b", as the netlist names them: both see the pair's
+    // voltage and split its current in proportion to their capacitances (the same Q, so at every
+    // frequency); each dissipates its share's I^2 over its own loss resistance.
+    std::vector<PartRating> pairRatings;
 };
 
 // The Butterworth ladder the request describes, analysed. Throws std::invalid_argument for any

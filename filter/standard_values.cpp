@@ -73,15 +73,18 @@ struct SeriesEntry {
     std::string_view name;
     std::string_view lowerCaseName;
     std::span<const double> values;
+    double tolerance; // the tolerance IEC 60063 names for the series, as a fraction
 };
 
+// Tolerances: IEC 60063:2015, the series' associated tolerances (E6 20 %, E12 10 %, E24 5 %,
+// E48 2 %, E96 1 %, E192 0.5 %).
 constexpr std::array<SeriesEntry, 6> kSeries{{
-    {ESeries::E6, "E6", "e6", kE6},
-    {ESeries::E12, "E12", "e12", kE12},
-    {ESeries::E24, "E24", "e24", kE24},
-    {ESeries::E48, "E48", "e48", kE48},
-    {ESeries::E96, "E96", "e96", kE96},
-    {ESeries::E192, "E192", "e192", kE192},
+    {ESeries::E6, "E6", "e6", kE6, 0.20},
+    {ESeries::E12, "E12", "e12", kE12, 0.10},
+    {ESeries::E24, "E24", "e24", kE24, 0.05},
+    {ESeries::E48, "E48", "e48", kE48, 0.02},
+    {ESeries::E96, "E96", "e96", kE96, 0.01},
+    {ESeries::E192, "E192", "e192", kE192, 0.005},
 }};
 
 const SeriesEntry& entryOf(ESeries series) {
@@ -159,6 +162,10 @@ std::string_view seriesName(ESeries series) {
     return entryOf(series).name;
 }
 
+double seriesTolerance(ESeries series) {
+    return entryOf(series).tolerance;
+}
+
 std::optional<ESeries> seriesFromName(std::string_view name) {
     for (const SeriesEntry& entry : kSeries) {
         if (name == entry.name || name == entry.lowerCaseName) {
@@ -198,8 +205,8 @@ double nearestStandardValue(double value, ESeries series) {
 
 ParallelPair nearestParallelPair(double value, ESeries series) {
     requirePositive(value);
-    // A part below a hundredth of its partner is within the partner's tolerance: no pair uses one.
-    constexpr double kSmallestShare = 0.01;
+    // A correction smaller than the larger part's tolerance is lost in it: no pair uses one.
+    const double smallestShare = seriesTolerance(series);
     std::optional<ParallelPair> best;
     double bestDistance = std::numeric_limits<double>::infinity();
     const auto consider = [&](double first, double second) {
@@ -215,7 +222,7 @@ ParallelPair nearestParallelPair(double value, ESeries series) {
     const int mostCandidates = 2 * static_cast<int>(seriesValues(series).size()) + 2;
     double first = neighboursOf(value, series).upper;
     for (int candidate = 0; candidate < mostCandidates && first >= value / 3; ++candidate) {
-        const double smallest = neighboursOf(first * kSmallestShare, series).upper;
+        const double smallest = neighboursOf(first * smallestShare, series).upper;
         const double remainder = value - first;
         if (remainder <= smallest) {
             consider(first, smallest);

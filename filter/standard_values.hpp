@@ -32,9 +32,12 @@ double nearerOnLogScale(double value, double lower, double upper);
 // and finite.
 double nearestStandardValue(double value, ESeries series);
 
+// The tolerance IEC 60063 associates with a series, as a fraction: E6 0.2 … E192 0.005.
+double seriesTolerance(ESeries series);
+
 // Two values of a series whose parallel sum (capacitors add) comes nearest to `value` on a
-// logarithmic scale; first >= second >= first / 100 (a smaller part would be lost in the larger
-// one's tolerance). Of equally near pairs, the one with the larger first value. Throws
+// logarithmic scale; first >= second >= first times the series' tolerance (a smaller correction
+// would be lost in the larger part's tolerance). Of equally near pairs, the one with the larger first value. Throws
 // std::invalid_argument unless `value` is positive and finite.
 struct ParallelPair {
     double first;

@@ -115,6 +115,9 @@ std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRe
     }
     if (request.powerW) {
         text += "\n# ratings\n" + csvTable(ratingColumns(), analysis.ratings);
+        if (!analysis.pairRatings.empty()) {
+            text += "\n# pair_ratings\n" + csvTable(ratingColumns(), analysis.pairRatings);
+        }
     }
     return text;
 }

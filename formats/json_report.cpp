@@ -162,6 +162,9 @@ std::string jsonReport(const filter::Analysis& analysis, const filter::AnalysisR
     }
     if (request.powerW) {
         top.emplace_back("ratings", jsonRows(ratingColumns(), analysis.ratings));
+        if (!analysis.pairRatings.empty()) {
+            top.emplace_back("pair_ratings", jsonRows(ratingColumns(), analysis.pairRatings));
+        }
     }
 
     std::string text = "{\n";

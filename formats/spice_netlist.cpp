@@ -209,11 +209,32 @@ std::string partLines(const LadderElement& element, const std::string& from, con
     return element.name + " " + from + " " + to + " " + spiceNumber(element.value) + "\n";
 }
 
+// A part, or when it is built as a pair the two physical capacitors of the pair side by side
+// (named with "a" and "b" after the element: C2a the larger), each with its own loss resistor, so
+// that the simulation carries each part's own current.
+std::string physicalPartLines(const LadderElement& element, std::size_t index,
+                              const std::vector<filter::BuiltPart>* parts, const std::string& from,
+                              const std::string& to, const Losses& losses, double lowestHz) {
+    if (parts == nullptr || index >= parts->size() || !(*parts)[index].pair) {
+        return partLines(element, from, to, losses, lowestHz);
+    }
+    const filter::ParallelPair& pair = *(*parts)[index].pair;
+    LadderElement first = element;
+    first.name += "a";
+    first.value = pair.first;
+    LadderElement second = element;
+    second.name += "b";
+    second.value = pair.second;
+    return partLines(first, from, to, losses, lowestHz) +
+           partLines(second, from, to, losses, lowestHz);
+}
+
 // Series arms run from node to node, the last one into `out`; shunt arms go from the current node
 // to ground. A trap in a series arm (a parallel LC) has both parts between the arm's two nodes; a
 // trap in a shunt arm (a series LC) runs from the line through the node t<arm> to ground, its
 // parts in the ladder's order.
-std::string ladderLines(const LadderDesign& ladder, const Losses& losses, double lowestHz) {
+std::string ladderLines(const LadderDesign& ladder, const std::vector<filter::BuiltPart>* parts,
+                        const Losses& losses, double lowestHz) {
     const std::vector<filter::LadderArm> arms = filter::ladderArms(ladder);
     const auto seriesCount =
         std::count_if(arms.begin(), arms.end(), [](const filter::LadderArm& arm) {
@@ -233,17 +254,20 @@ std::string ladderLines(const LadderDesign& ladder, const Losses& losses, double
             to = node;
         }
         if (!arm.trap) {
-            lines += partLines(ladder.elements[arm.primary], from, to, losses, lowestHz);
+            lines += physicalPartLines(ladder.elements[arm.primary], arm.primary, parts, from, to,
+                                       losses, lowestHz);
             continue;
         }
-        const LadderElement& first = ladder.elements[std::min(arm.primary, *arm.trap)];
-        const LadderElement& second = ladder.elements[std::max(arm.primary, *arm.trap)];
+        const std::size_t firstIndex = std::min(arm.primary, *arm.trap);
+        const std::size_t secondIndex = std::max(arm.primary, *arm.trap);
         const std::string middle = arm.placement == Placement::Series
                                        ? to
                                        : std::string("t").append(std::to_string(a + 1));
-        lines += partLines(first, from, middle, losses, lowestHz);
-        lines += partLines(second, arm.placement == Placement::Series ? from : middle, to, losses,
-                           lowestHz);
+        lines += physicalPartLines(ladder.elements[firstIndex], firstIndex, parts, from, middle,
+                                   losses, lowestHz);
+        lines += physicalPartLines(ladder.elements[secondIndex], secondIndex, parts,
+                                   arm.placement == Placement::Series ? from : middle, to, losses,
+                                   lowestHz);
     }
     return lines;
 }
@@ -307,7 +331,8 @@ std::string spiceNetlist(const filter::Analysis& analysis, const filter::Analysi
     text += "RS src in " + resistance + "\n";
     const double lowestHz =
         analysis.response.empty() ? kHzPerMHz : analysis.response.front().frequencyMHz * kHzPerMHz;
-    text += ladderLines(ladder, request.losses, lowestHz);
+    text += ladderLines(ladder, analysis.built ? &analysis.built->parts : nullptr, request.losses,
+                        lowestHz);
     text += "RL out 0 " + resistance + "\n";
     text += ac;
     text += ".print ac vdb(out) vp(out)\n";

@@ -266,8 +266,9 @@ std::string harmonicsTable(const Analysis& analysis, double operatingMHz) {
     return "Harmonics of " + mhz(operatingMHz) + ":\n" + table.text();
 }
 
-std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& request) {
-    // With losses, the heat each part must shed at the operating frequency.
+// Rows of ratings; with losses, the heat each part must shed at the operating frequency.
+std::string ratingRows(const std::vector<PartRating>& ratings, const AnalysisRequest& request,
+                       const std::string& title) {
     const bool lossy = !request.losses.lossless();
     std::vector<Align> alignment(lossy ? 5 : 4, Align::Right);
     alignment.front() = Align::Left;
@@ -277,7 +278,7 @@ std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& reques
         head.emplace_back("Dissipated");
     }
     table.add(head);
-    for (const PartRating& rating : analysis.ratings) {
+    for (const PartRating& rating : ratings) {
         std::vector<std::string> row{rating.name, withPrefix(rating.worst.vRms, "V", kStressDigits),
                                      withPrefix(rating.worst.vPeak, "V", kStressDigits),
                                      withPrefix(rating.worst.iRms, "A", kStressDigits)};
@@ -286,10 +287,19 @@ std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& reques
         }
         table.add(row);
     }
-    return "Ratings for " + compactNumber(request.powerW.value_or(0), 6) +
-           " W, the largest from 0 to " + mhz(request.operatingMHz.value_or(0)) +
-           (lossy ? " (dissipated: at " + mhz(request.operatingMHz.value_or(0)) + ")" : "") +
-           ":\n" + table.text();
+    const std::string operating = mhz(request.operatingMHz.value_or(0));
+    return title + ", the largest from 0 to " + operating +
+           (lossy ? " (dissipated: at " + operating + ")" : "") + ":\n" + table.text();
+}
+
+std::string ratingsTable(const Analysis& analysis, const AnalysisRequest& request) {
+    return ratingRows(analysis.ratings, request,
+                      "Ratings for " + compactNumber(request.powerW.value_or(0), 6) + " W");
+}
+
+// With pairs: each physical capacitor for its own share of the pair's current.
+std::string pairRatingsTable(const Analysis& analysis, const AnalysisRequest& request) {
+    return ratingRows(analysis.pairRatings, request, "Each capacitor of a pair for its own share");
 }
 
 std::string responseTable(const Analysis& analysis) {
@@ -315,6 +325,9 @@ std::string tableReport(const filter::Analysis& analysis, const filter::Analysis
     }
     if (request.powerW && request.operatingMHz) {
         sections.push_back(ratingsTable(analysis, request));
+        if (!analysis.pairRatings.empty()) {
+            sections.push_back(pairRatingsTable(analysis, request));
+        }
     }
     if (withResponse) {
         sections.push_back(responseTable(analysis));

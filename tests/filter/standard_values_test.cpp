@@ -135,9 +135,29 @@ TEST_P(EverySeries, SwitchesNeighboursAtTheirGeometricMean) {
     }
 }
 
+// The tolerances IEC 60063:2015 associates with the series.
+double toleranceOf(ESeries series) {
+    switch (series) {
+    case ESeries::E6:
+        return 0.20;
+    case ESeries::E12:
+        return 0.10;
+    case ESeries::E24:
+        return 0.05;
+    case ESeries::E48:
+        return 0.02;
+    case ESeries::E96:
+        return 0.01;
+    case ESeries::E192:
+        break;
+    }
+    return 0.005;
+}
+
 // Against every pair of the series across five decades, larger part first, the smaller no less
-// than a hundredth of it: nothing comes nearer than the pair chosen.
+// than the larger one's tolerance of it: nothing comes nearer than the pair chosen.
 TEST_P(EverySeries, ParallelPairIsTheNearestOfAllPairs) {
+    const double share = toleranceOf(GetParam());
     std::vector<double> candidates;
     for (const double decade : {0.01, 0.1, 1.0, 10.0, 100.0}) {
         for (const double value : valuesOf(GetParam())) {
@@ -148,7 +168,7 @@ TEST_P(EverySeries, ParallelPairIsTheNearestOfAllPairs) {
         double bestDistance = std::numeric_limits<double>::infinity();
         for (const double first : candidates) {
             for (const double second : candidates) {
-                if (second <= first && second >= first / 100) {
+                if (second <= first && second >= first * share) {
                     bestDistance =
                         std::min(bestDistance, std::fabs(std::log((first + second) / target)));
                 }
@@ -156,7 +176,7 @@ TEST_P(EverySeries, ParallelPairIsTheNearestOfAllPairs) {
         }
         const filter::ParallelPair pair = filter::nearestParallelPair(target, GetParam());
         EXPECT_GE(pair.first, pair.second);
-        EXPECT_GE(pair.second, pair.first / 100);
+        EXPECT_GE(pair.second, pair.first * share);
         EXPECT_DOUBLE_EQ(filter::nearestStandardValue(pair.first, GetParam()), pair.first);
         EXPECT_DOUBLE_EQ(filter::nearestStandardValue(pair.second, GetParam()), pair.second);
         EXPECT_LE(std::fabs(std::log(pair.total() / target)), bestDistance + 1e-12) << target;
@@ -198,8 +218,9 @@ const PairCase kPairs[] = {
     {"E6_57_Is47And10",                  57,   ESeries::E6,  47,  10},
     {"E12_250_Is150And100",              250,  ESeries::E12, 150, 100},
     {"E24_1000_Is820And180",             1000, ESeries::E24, 820, 180},
-    {"E24_123_Is120And3Not110And13",     123,  ESeries::E24, 120, 3},
-    {"E6_100_Is100And1Not68And33",       100,  ESeries::E6,  100, 1},
+    // 120 + 3 and 100 + 1 would hit exactly, but 3 and 1 are lost in the 5 % and 20 % of the larger.
+    {"E24_123_Is110And13Not120And3",     123,  ESeries::E24, 110, 13},
+    {"E6_100_Is68And33Not100And1",       100,  ESeries::E6,  68,  33},
 };
 // clang-format on
 

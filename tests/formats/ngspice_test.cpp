@@ -371,6 +371,42 @@ std::vector<double> ngspiceReadings(const std::vector<std::string>& texts) {
     return readings;
 }
 
+// The parts as the netlist writes them: each element, or the two capacitors of a pair built for
+// it (C2a, C2b), with the rating each carries.
+struct PhysicalPart {
+    std::string name;
+    calc::ElementKind kind;
+    double value;
+    const filter::PartRating* rating;
+};
+
+std::vector<PhysicalPart> physicalParts(const filter::Analysis& analysis) {
+    const filter::LadderDesign& ladder = analysis.analysed();
+    std::vector<PhysicalPart> parts;
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const filter::LadderElement& element = ladder.elements[k];
+        const auto find = [&analysis](const std::string& name) -> const filter::PartRating* {
+            for (const filter::PartRating& rating : analysis.pairRatings) {
+                if (rating.name == name) {
+                    return &rating;
+                }
+            }
+            return nullptr;
+        };
+        if (analysis.built && analysis.built->parts[k].pair) {
+            const filter::ParallelPair& pair = *analysis.built->parts[k].pair;
+            parts.push_back(
+                {element.name + "a", element.kind, pair.first, find(element.name + "a")});
+            parts.push_back(
+                {element.name + "b", element.kind, pair.second, find(element.name + "b")});
+        } else {
+            parts.push_back({element.name, element.kind, element.value,
+                             k < analysis.ratings.size() ? &analysis.ratings[k] : nullptr});
+        }
+    }
+    return parts;
+}
+
 // ngspice prints the values it holds for each element; they must be the very doubles computed.
 // A few doubles cannot come out of ngspice's reader from any text; for those the export may be
 // one unit in the last place off, and ngspice itself must confirm that no text near it does
@@ -380,9 +416,10 @@ void expectValuesReadBackExactly(const filter::Analysis& analysis,
     const filter::LadderDesign& ladder = analysis.analysed();
     std::string netlist = formats::spiceNetlist(analysis, request);
     std::string show = ".control\nset numdgt=17\nprint @rs[resistance] @rl[resistance]";
-    for (const filter::LadderElement& element : ladder.elements) {
-        show += " @" + element.name +
-                (element.kind == calc::ElementKind::Inductor ? "[inductance]" : "[capacitance]");
+    const std::vector<PhysicalPart> parts = physicalParts(analysis);
+    for (const PhysicalPart& part : parts) {
+        show += " @" + part.name +
+                (part.kind == calc::ElementKind::Inductor ? "[inductance]" : "[capacitance]");
     }
     show += "\n.endc\n";
     netlist.insert(netlist.rfind(".end"), show);
@@ -392,8 +429,8 @@ void expectValuesReadBackExactly(const filter::Analysis& analysis,
     auto printed = printedValues(readAll(scratch.path() / "ngspice.log"));
     std::vector<std::pair<std::string, double>> expected{{"rs", ladder.resistance},
                                                          {"rl", ladder.resistance}};
-    for (const filter::LadderElement& element : ladder.elements) {
-        expected.emplace_back(lowerCase(element.name), element.value);
+    for (const PhysicalPart& part : parts) {
+        expected.emplace_back(lowerCase(part.name), part.value);
     }
     for (const auto& [name, value] : expected) {
         ASSERT_TRUE(printed.contains(name)) << name << " not printed";
@@ -663,9 +700,10 @@ TEST_P(NgspiceTrapLadder, RatesEachPartAsNgspiceSolvesIt) {
     const TrapCaseAnalysis c = analyseCase(GetParam());
     const filter::LadderDesign& ladder = c.analysis.analysed();
     std::map<std::string, std::pair<std::string, std::string>> terminals;
-    const auto isElement = [&ladder](const std::string& name) {
-        return std::any_of(ladder.elements.begin(), ladder.elements.end(),
-                           [&name](const filter::LadderElement& e) { return e.name == name; });
+    const std::vector<PhysicalPart> parts = physicalParts(c.analysis);
+    const auto isElement = [&parts](const std::string& name) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&name](const PhysicalPart& p) { return p.name == name; });
     };
     const double hz = *c.request.operatingMHz * 1e6;
     const std::string deck =
@@ -693,14 +731,15 @@ TEST_P(NgspiceTrapLadder, RatesEachPartAsNgspiceSolvesIt) {
     };
     const double scale = std::sqrt(*c.request.powerW * ladder.resistance);
     ASSERT_EQ(c.analysis.ratings.size(), ladder.elements.size());
-    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
-        const std::string& name = ladder.elements[k].name;
+    for (const PhysicalPart& part : parts) {
+        const std::string& name = part.name;
         const auto& [from, to] = terminals.at(name);
         const double vRms = std::abs(voltage(from) - voltage(to)) * scale;
         const double iRms =
             std::abs(raw.points[0][raw.indexOf("i(vam_" + lowerCase(name) + ")")]) * scale;
-        const filter::ElementStress& ours = c.analysis.ratings[k].atOperating;
-        EXPECT_EQ(c.analysis.ratings[k].name, name);
+        ASSERT_NE(part.rating, nullptr) << name;
+        const filter::ElementStress& ours = part.rating->atOperating;
+        EXPECT_EQ(part.rating->name, name);
         EXPECT_NEAR(ours.vRms, vRms, 1e-7 * vRms + 1e-9) << name;
         EXPECT_NEAR(ours.iRms, iRms, 1e-7 * iRms + 1e-9) << name;
         note("rating V relative", std::fabs(ours.vRms - vRms) / std::max(vRms, 1e-300));
@@ -715,9 +754,10 @@ TEST_P(NgspiceTrapLadder, RatesEachPartAsNgspiceSolvesIt) {
 TEST_P(NgspiceTrapLadder, CarrierHarmonicsAndHeatAsNgspiceSolvesThem) {
     const TrapCaseAnalysis c = analyseCase(GetParam());
     const filter::LadderDesign& ladder = c.analysis.analysed();
-    const auto isElement = [&ladder](const std::string& name) {
-        return std::any_of(ladder.elements.begin(), ladder.elements.end(),
-                           [&name](const filter::LadderElement& e) { return e.name == name; });
+    const std::vector<PhysicalPart> parts = physicalParts(c.analysis);
+    const auto isElement = [&parts](const std::string& name) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&name](const PhysicalPart& p) { return p.name == name; });
     };
     const double hz = *c.request.operatingMHz * 1e6;
     std::map<std::string, std::pair<std::string, std::string>> lossNodes;
@@ -762,15 +802,16 @@ TEST_P(NgspiceTrapLadder, CarrierHarmonicsAndHeatAsNgspiceSolvesThem) {
                            : raw.points[0][raw.indexOf("v(" + lowerCase(node) + ")")];
     };
     ASSERT_EQ(c.analysis.ratings.size(), ladder.elements.size());
-    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
-        const std::string& name = ladder.elements[k].name;
+    for (const PhysicalPart& part : parts) {
+        const std::string& name = part.name;
+        ASSERT_NE(part.rating, nullptr) << name;
         double heat = 0;
         if (const auto found = lossNodes.find(name); found != lossNodes.end()) {
             const double v = std::abs(voltage(found->second.first) - voltage(found->second.second));
             const double i = std::abs(raw.points[0][raw.indexOf("i(vam_" + lowerCase(name) + ")")]);
             heat = v * i * scale2;
         }
-        const double ours = c.analysis.ratings[k].dissipatedW;
+        const double ours = part.rating->dissipatedW;
         EXPECT_NEAR(ours, heat, 1e-7 * heat + 1e-12) << name;
         note("heat relative", std::fabs(ours - heat) / std::max(heat, 1e-300));
     }
