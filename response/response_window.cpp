@@ -4,6 +4,8 @@
 #include "formats/csv_report.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
+#include "response/band_panel.hpp"
+#include "response/match_warning.hpp"
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
 #include "response/response_plot.hpp"
@@ -297,6 +299,19 @@ ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInp
                                SharedConditions* shared, QWidget* parent)
     : QWidget(parent, Qt::Window), order_(order), form_(form), inputs_(inputs),
       chooseFile_(askWithDialog), shared_(shared != nullptr ? shared : new SharedConditions(this)) {
+    buildWindow();
+}
+
+ResponseWindow::ResponseWindow(const filter::LadderDesign& design, const ConditionTexts& conditions,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), order_(design.order),
+      form_(design.form), inputs_{design.cutoffMHz, design.resistance}, chooseFile_(askWithDialog),
+      shared_(new SharedConditions(this)), givenDesign_(design) {
+    shared_->setTexts(conditions);
+    buildWindow();
+}
+
+void ResponseWindow::buildWindow() {
     setObjectName(QStringLiteral("ResponseWindow"));
     auto* layout = new QGridLayout(this);
     // Created in the order Tab visits them: conditions, plot, tables, buttons.
@@ -462,7 +477,15 @@ QWidget* ResponseWindow::createTables() {
     // The small tables keep the width of their figures; the parts table takes the rest.
     row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 1);
     row->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
-    row->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
+    QWidget* passband = group(QStringLiteral("通過域"), passbandTable_, passbandNote_);
+    matchWarning_ = new QLabel(passband);
+    matchWarning_->setObjectName(QStringLiteral("matchWarning"));
+    matchWarning_->setWordWrap(true);
+    matchWarning_->setTextFormat(Qt::PlainText);
+    matchWarning_->setMaximumWidth(320);
+    matchWarning_->hide();
+    passband->layout()->addWidget(matchWarning_);
+    row->addWidget(passband);
     return area;
 }
 
@@ -490,6 +513,19 @@ QWidget* ResponseWindow::createButtons() {
         row->addWidget(button);
     }
     row->addStretch(1);
+    auto* band = new QPushButton(QStringLiteral("帯域から設計…"), area);
+    band->setObjectName(QStringLiteral("designForBand"));
+    band->setAccessibleDescription(QStringLiteral(
+        "運用する帯域と高調波・反射損失の条件から、バタワース・チェビシェフ・楕円関数を比べて"
+        "最小の設計を選びます"));
+    band->setAutoDefault(false);
+    connect(band, &QPushButton::clicked, this, [this] {
+        auto* panel = new BandPanel;
+        panel->setFont(font());
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->show();
+    });
+    row->addWidget(band);
     auto* copy = new QPushButton(QStringLiteral("表をコピー"), area);
     copy->setObjectName(QStringLiteral("copyTables"));
     copy->setAccessibleDescription(
@@ -509,6 +545,11 @@ QWidget* ResponseWindow::createButtons() {
 
 // Conditions take effect as they are typed; the first call computes the window's figures.
 void ResponseWindow::colourMessages() {
+    if (matchWarning_ != nullptr) {
+        QPalette palette = matchWarning_->palette();
+        palette.setColor(QPalette::WindowText, messageColour(this->palette()));
+        matchWarning_->setPalette(palette);
+    }
     for (const NumberField& field : fields_) {
         QPalette palette = field.message->palette();
         palette.setColor(QPalette::WindowText, messageColour(this->palette()));
@@ -561,9 +602,15 @@ void ResponseWindow::showDesign(calc::DesignInputs inputs) {
 
 void ResponseWindow::updateTitle() {
     const QString title =
-        QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
-            .arg(order_)
-            .arg(ui::ladderFormName(form_), megahertz(inputs_.f), compactNumber(inputs_.R, 6));
+        givenDesign_ && givenDesign_->family != filter::Family::Butterworth
+            ? QStringLiteral("%1 %2次 %3 — 通過域端 %4 MHz, %5 Ω")
+                  .arg(familyTitle(givenDesign_->family))
+                  .arg(order_)
+                  .arg(ui::ladderFormName(form_), megahertz(inputs_.f), compactNumber(inputs_.R, 6))
+            : QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
+                  .arg(order_)
+                  .arg(ui::ladderFormName(form_), megahertz(inputs_.f),
+                       compactNumber(inputs_.R, 6));
     setWindowTitle(title);
     setAccessibleName(title);
 }
@@ -669,7 +716,8 @@ void ResponseWindow::recompute() {
     computed_ = false;
     if (problem.isEmpty()) {
         try {
-            analysis_ = filter::analyse(request_);
+            analysis_ =
+                givenDesign_ ? filter::analyse(*givenDesign_, request_) : filter::analyse(request_);
             computed_ = true;
         } catch (const std::exception&) {
             // Within the ranges checked before nothing throws; should it, no figure is shown.
@@ -696,6 +744,9 @@ void ResponseWindow::showFigures() {
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));
+    const QString warning = computed_ ? matchWarning(analysis_, request_) : QString();
+    matchWarning_->setText(warning);
+    matchWarning_->setVisible(!warning.isEmpty());
 }
 
 QString ResponseWindow::tablesText() const {

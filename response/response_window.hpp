@@ -39,6 +39,10 @@ class ResponseWindow final : public QWidget {
 
     ResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
                    SharedConditions* shared = nullptr, QWidget* parent = nullptr);
+    // A window of its own for one given design (a Chebyshev or elliptic ladder, say): the same
+    // figures and conditions, with a drawing of its ladder; it follows no order.
+    explicit ResponseWindow(const filter::LadderDesign& design,
+                            const ConditionTexts& conditions = {}, QWidget* parent = nullptr);
 
     void showDesign(calc::DesignInputs inputs);
 
@@ -124,6 +128,11 @@ class ResponseWindow final : public QWidget {
     QLabel* passbandNote_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QPushButton*> exportButtons_;
+    // Beside the passband figures: where the match fails below the operating frequency.
+    QLabel* matchWarning_ = nullptr;
+    // A window of a given design analyses it rather than the order's Butterworth ladder.
+    std::optional<filter::LadderDesign> givenDesign_;
+    void buildWindow();
 };
 
 } // namespace response

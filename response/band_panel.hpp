@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "filter/band_design.hpp"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace response {
+
+class ResponseWindow;
+
+// 帯域から設計: the operating band (an amateur band of the presets or two edges), the power,
+// the harmonics below the carrier and the return loss across the band; the families compared
+// as filter::compareFamilies does, and the recommended design opened in a response window of its
+// own. Computes as the user types; a box not accepted says why and nothing is computed.
+class BandPanel final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit BandPanel(QWidget* parent = nullptr);
+
+    // The comparison shown; nothing while a box is not accepted.
+    const std::optional<filter::BandComparison>& comparison() const { return comparison_; }
+    // Opens the recommended design in a new window (deleted when closed) and returns it; null
+    // when nothing is recommended.
+    ResponseWindow* openRecommended();
+
+  Q_SIGNALS:
+    void compared();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    enum Field { Low, High, Power, Harmonics, ReturnLoss, Resistance, FieldCount };
+    void presetChosen(int index);
+    void compare();
+
+    QComboBox* preset_ = nullptr;
+    QComboBox* form_ = nullptr;
+    QLineEdit* fields_[FieldCount] = {};
+    QLabel* messages_[FieldCount] = {};
+    QTableWidget* table_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    QPushButton* open_ = nullptr;
+    std::optional<filter::BandComparison> comparison_;
+    std::optional<double> powerW_;
+    bool settingPreset_ = false;
+};
+
+// The families' names as Japanese hams write them.
+QString familyTitle(filter::Family family);
+
+} // namespace response
