@@ -119,7 +119,7 @@ BandPanel::BandPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
     grid->addWidget(form_, row, 1);
     layout->addWidget(conditions);
 
-    table_ = new QTableWidget(0, 11, this);
+    table_ = new QTableWidget(0, 12, this);
     table_->setObjectName(QStringLiteral("bandComparison"));
     table_->setAccessibleName(QStringLiteral("方式ごとの比較"));
     table_->setHorizontalHeaderLabels(
@@ -127,7 +127,8 @@ BandPanel::BandPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
          QStringLiteral("遮断周波数 MHz"), QStringLiteral("リップル dB"),
          QStringLiteral("第2高調波 dBc"), QStringLiteral("第3高調波 dBc"),
          QStringLiteral("帯域内の反射損失 dB"), QStringLiteral("余裕 第2 dB"),
-         QStringLiteral("余裕 第3 dB"), QStringLiteral("適合")});
+         QStringLiteral("余裕 第3 dB"), QStringLiteral("余裕 反射損失 dB"),
+         QStringLiteral("適合")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -164,9 +165,11 @@ BandPanel::BandPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
 
     connect(preset_, &QComboBox::currentIndexChanged, this, &BandPanel::presetChosen);
-    for (QLineEdit* edit : fields_) {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString&) {
-            if (!settingPreset_) {
+    for (std::size_t k = 0; k < kFields.size(); ++k) {
+        // Edges typed by hand are a band of one's own; the other boxes keep the band chosen.
+        const bool edge = k == Low || k == High;
+        connect(fields_[k], &QLineEdit::textChanged, this, [this, edge](const QString&) {
+            if (edge && !settingPreset_) {
                 preset_->setCurrentIndex(0);
             }
             compare();
@@ -174,7 +177,7 @@ BandPanel::BandPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     connect(form_, &QComboBox::currentIndexChanged, this, &BandPanel::compare);
     preset_->setCurrentIndex(4); // 40m, the edges typed above
-    resize(900, 560);
+    resize(980, 580);
     compare();
 }
 
@@ -250,6 +253,7 @@ void BandPanel::compare() {
                                 fixedDecimals(c.worstReturnLossDb, 2),
                                 marginText(c.secondMarginDb),
                                 marginText(c.thirdMarginDb),
+                                marginText(c.returnLossMarginDb),
                                 c.meets ? QStringLiteral("○") : QStringLiteral("×")};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

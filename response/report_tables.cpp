@@ -74,15 +74,15 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
 }
 
 TextTable harmonicsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{
-        QStringLiteral("高調波"),
-        {QStringLiteral("高調波"), QStringLiteral("周波数 (MHz)"), QStringLiteral("減衰量 (dB)")},
-        {},
-        {}};
+    TextTable table{QStringLiteral("高調波"),
+                    {QStringLiteral("高調波"), QStringLiteral("周波数 (MHz)"),
+                     QStringLiteral("減衰量 (dB)"), QStringLiteral("搬送波比 (dBc)")},
+                    {},
+                    {}};
     for (const filter::HarmonicAttenuation& harmonic : analysis.harmonics) {
-        table.rows << QStringList{QStringLiteral("%1 × f0").arg(harmonic.multiple),
-                                  megahertz(harmonic.frequencyMHz),
-                                  fixedDecimals(harmonic.attenuationDb, 1)};
+        table.rows << QStringList{
+            QStringLiteral("%1 × f0").arg(harmonic.multiple), megahertz(harmonic.frequencyMHz),
+            fixedDecimals(harmonic.attenuationDb, 1), fixedDecimals(-harmonic.belowCarrierDb, 1)};
     }
     table.note = request.operatingMHz
                      ? QStringLiteral("f0 = %1 MHz").arg(megahertz(*request.operatingMHz))
@@ -103,6 +103,10 @@ TextTable passbandTable(const filter::Analysis& analysis, const filter::Analysis
                                                [](double db) { return fixedDecimals(db, 1); })}
                    << QStringList{QStringLiteral("最大VSWR"), vswrText(match.worstVswr)}
                    << QStringList{QStringLiteral("最悪となる周波数 (MHz)"), megahertz(match.atMHz)};
+        if (analysis.insertionLossDb) {
+            table.rows << QStringList{QStringLiteral("f0 での挿入損失 (dB)"),
+                                      fixedDecimals(*analysis.insertionLossDb, 2)};
+        }
         table.note =
             QStringLiteral("整合は 0〜%1 MHz での最悪値").arg(megahertz(*request.operatingMHz));
     } else {

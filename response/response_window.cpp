@@ -5,6 +5,7 @@
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "response/band_panel.hpp"
+#include "response/ladder_drawing.hpp"
 #include "response/match_warning.hpp"
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
@@ -317,9 +318,15 @@ void ResponseWindow::buildWindow() {
     // Created in the order Tab visits them: conditions, plot, tables, buttons.
     layout->addWidget(createConditions(), 0, 1);
     layout->addWidget(createPlotArea(), 0, 0);
+    int row = 1;
+    if (givenDesign_) {
+        // A design of its own is drawn: a Chebyshev or elliptic ladder has no boxes to show it.
+        auto* drawing = new LadderDrawing(*givenDesign_, this);
+        layout->addWidget(drawing, row++, 0, 1, 2, Qt::AlignLeft);
+    }
     auto* tables = createTables();
-    layout->addWidget(tables, 1, 0, 1, 2);
-    layout->addWidget(createButtons(), 2, 0, 1, 2);
+    layout->addWidget(tables, row++, 0, 1, 2);
+    layout->addWidget(createButtons(), row, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
     connectConditions();

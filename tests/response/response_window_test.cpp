@@ -474,12 +474,18 @@ class ResponseWindowTest : public QObject {
             QVERIFY(closeTo(leadingNumber(cell(harmonics, row, 1)), harmonic.frequencyMHz, 1e-5));
             QVERIFY(std::abs(leadingNumber(cell(harmonics, row, 2)) - harmonic.attenuationDb) <=
                     0.05);
+            // Below the carrier, as a negative dBc.
+            QVERIFY(std::abs(leadingNumber(cell(harmonics, row, 3)) + harmonic.belowCarrierDb) <=
+                    0.05);
         }
 
         const QTableWidget* passband = table(window, "passbandTable");
         QVERIFY(closeTo(leadingNumber(cell(passband, 0, 1)), analysis.halfPowerMHz.value(), 1e-5));
-        QCOMPARE(passband->rowCount(), analysis.passband ? 4 : 1);
+        // The half-power frequency; with an operating frequency the match and the insertion loss.
+        QCOMPARE(passband->rowCount(), analysis.passband ? 5 : 1);
         if (analysis.passband) {
+            QVERIFY(std::abs(leadingNumber(cell(passband, 4, 1)) -
+                             analysis.insertionLossDb.value()) <= 0.005);
             QVERIFY(std::abs(leadingNumber(cell(passband, 1, 1)) -
                              analysis.passband->worstReturnLossDb.value()) <= 0.05);
             // Three decimals near a match, four significant digits far from it.
