@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <numbers>
 
 namespace response {
 namespace {
@@ -156,6 +157,14 @@ BandPanel::BandPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
         }
     });
     buttons->addWidget(open_);
+    apply_ = new QPushButton(QStringLiteral("計算機に適用"), this);
+    apply_->setObjectName(QStringLiteral("applyToCalculator"));
+    apply_->setAccessibleDescription(QStringLiteral(
+        "推奨のバタワース設計の遮断周波数と終端抵抗を計算機に入力し、その次数を計算します"));
+    apply_->setAutoDefault(false);
+    apply_->hide();
+    connect(apply_, &QPushButton::clicked, this, &BandPanel::applyToCalculator);
+    buttons->addWidget(apply_);
     buttons->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
@@ -233,6 +242,7 @@ void BandPanel::compare() {
     if (!accepted) {
         verdict_->setText(QStringLiteral("条件を直すと比較します。"));
         open_->setEnabled(false);
+        updateApply();
         Q_EMIT compared();
         return;
     }
@@ -294,6 +304,7 @@ void BandPanel::compare() {
         verdict_->setText(lines.join(QLatin1Char('\n')));
     }
     open_->setEnabled(comparison_->recommended.has_value());
+    updateApply();
     Q_EMIT compared();
 }
 
@@ -311,6 +322,33 @@ ResponseWindow* BandPanel::openRecommended() {
     window->setFont(font());
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
+}
+
+void BandPanel::setCalculatorInput(std::function<void(double, double, int)> apply) {
+    calculatorInput_ = std::move(apply);
+    updateApply();
+}
+
+// Only a Butterworth ladder is the calculator's to compute.
+void BandPanel::updateApply() {
+    const bool butterworth =
+        comparison_ && comparison_->recommended &&
+        comparison_->candidates[*comparison_->recommended].family == filter::Family::Butterworth;
+    apply_->setVisible(calculatorInput_ && butterworth);
+}
+
+bool BandPanel::applyToCalculator() {
+    if (!calculatorInput_ || !comparison_ || !comparison_->recommended) {
+        return false;
+    }
+    const filter::FamilyCandidate& c = comparison_->candidates[*comparison_->recommended];
+    if (c.family != filter::Family::Butterworth) {
+        return false;
+    }
+    // The calculator takes 2 pi as 6.28 (omega = f / (1 / 6.28)): the frequency it is given is
+    // scaled so that its ladder has the exact cutoff the comparison chose.
+    calculatorInput_(c.cutoffMHz * 2 * std::numbers::pi / 6.28, c.design.resistance, c.order);
+    return true;
 }
 
 // Escape closes the panel, as it closes a dialog.

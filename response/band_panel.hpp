@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -32,6 +33,13 @@ class BandPanel final : public QWidget {
     // Opens the recommended design in a new window (deleted when closed) and returns it; null
     // when nothing is recommended.
     ResponseWindow* openRecommended();
+    // For a Butterworth recommendation, 計算機に適用 calls `apply` with the cutoff to type into the
+    // calculator (in its own arithmetic, so that its ladder is the recommended one), the
+    // termination and the order. Without it the button stays hidden.
+    void setCalculatorInput(
+        std::function<void(double cutoffMHz, double resistanceOhm, int order)> apply);
+    // Calls the function set above for a Butterworth recommendation; false when there is none.
+    bool applyToCalculator();
 
   Q_SIGNALS:
     void compared();
@@ -51,6 +59,9 @@ class BandPanel final : public QWidget {
     QTableWidget* table_ = nullptr;
     QLabel* verdict_ = nullptr;
     QPushButton* open_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    std::function<void(double, double, int)> calculatorInput_;
+    void updateApply();
     std::optional<filter::BandComparison> comparison_;
     std::optional<double> powerW_;
     bool settingPreset_ = false;

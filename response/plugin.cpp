@@ -19,6 +19,7 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
     QWidget* createResponseWindow(int order, calc::LadderForm form, calc::DesignInputs inputs,
                                   const QFont& font) override {
         auto* window = new ResponseWindow(order, form, inputs, &conditionsOf(order));
+        window->setCalculatorInput(calculatorInput_);
         window->setFont(font);
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
@@ -30,7 +31,10 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
         }
     }
 
+    void setCalculatorInput(CalculatorInput apply) override { calculatorInput_ = std::move(apply); }
+
   private:
+    CalculatorInput calculatorInput_;
     // Kept while the program runs, so that a window opened later finds its order's conditions.
     SharedConditions& conditionsOf(int order) {
         SharedConditions*& conditions = conditions_[order];

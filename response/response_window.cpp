@@ -528,6 +528,7 @@ QWidget* ResponseWindow::createButtons() {
     band->setAutoDefault(false);
     connect(band, &QPushButton::clicked, this, [this] {
         auto* panel = new BandPanel;
+        panel->setCalculatorInput(calculatorInput_);
         panel->setFont(font());
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->show();

@@ -60,6 +60,10 @@ class ResponseWindow final : public QWidget {
     // Writes one export of what the window shows; on failure shows why and returns false.
     bool save(ExportKind kind, const QString& path);
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Handed to the band panels this window opens (BandPanel::setCalculatorInput).
+    void setCalculatorInput(std::function<void(double, double, int)> apply) {
+        calculatorInput_ = std::move(apply);
+    }
     // All three tables as tab-separated text, as "表をコピー" puts them on the clipboard.
     QString tablesText() const;
 
@@ -133,6 +137,7 @@ class ResponseWindow final : public QWidget {
     // A window of a given design analyses it rather than the order's Butterworth ladder.
     std::optional<filter::LadderDesign> givenDesign_;
     void buildWindow();
+    std::function<void(double, double, int)> calculatorInput_;
 };
 
 } // namespace response

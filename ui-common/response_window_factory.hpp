@@ -5,6 +5,7 @@
 #include "calc/result_plan.hpp"
 
 #include <QtPlugin>
+#include <functional>
 
 class QFont;
 class QWidget;
@@ -26,9 +27,14 @@ class ResponseWindowFactory {
     // Makes a window this factory created show the design for new inputs of its order, keeping
     // whatever the user has typed into it.
     virtual void showDesign(QWidget& window, calc::DesignInputs inputs) = 0;
+    // What the band panel of the windows created from now on does with a Butterworth design it
+    // recommends: type its cutoff and termination into the calculator's boxes and compute that
+    // order, as a user's click would. Unset, the panel offers no such action.
+    using CalculatorInput = std::function<void(double cutoffMHz, double resistanceOhm, int order)>;
+    virtual void setCalculatorInput(CalculatorInput apply) = 0;
 };
 
 } // namespace ui
 
-#define HOROMERU_RESPONSE_WINDOW_FACTORY_IID "org.horomeru.ResponseWindowFactory/1"
+#define HOROMERU_RESPONSE_WINDOW_FACTORY_IID "org.horomeru.ResponseWindowFactory/2"
 Q_DECLARE_INTERFACE(ui::ResponseWindowFactory, HOROMERU_RESPONSE_WINDOW_FACTORY_IID)

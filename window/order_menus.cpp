@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/order_menus.hpp"
 
+#include "formats/number_output.hpp"
 #include "layout/order_panels.hpp"
 #include "ui-common/ladder_names.hpp"
 #include "ui-common/response_window_factory.hpp"
@@ -99,6 +100,22 @@ void OrderMenus::recordRun(int order, calc::DesignInputs inputs) {
     }
 }
 
+// A design from the band panel, entered as a user would: the frequency and termination typed into
+// their boxes, then the order's compute button clicked.
+void OrderMenus::applyDesign(double cutoffMHz, double resistance, int order) {
+    form_.textBox(calc::kFrequencyInputBox)
+        .setText(QString::fromStdString(formats::compactNumber(cutoffMHz, 6)));
+    form_.textBox(calc::kResistanceInputBox)
+        .setText(QString::fromStdString(formats::compactNumber(resistance, 6)));
+    for (const layout::ComputeButton& button : layout::computeButtons()) {
+        if (button.order == order) {
+            form_.button(button.control.name).click();
+        }
+    }
+    form_.raise();
+    form_.activateWindow();
+}
+
 QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
     const std::optional<calc::DesignInputs> inputs = lastAccepted(order);
     if (!inputs) {
@@ -121,6 +138,9 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
                     .toStdString());
             return nullptr;
         }
+        factory_->setCalculatorInput([this](double cutoffMHz, double resistance, int ofOrder) {
+            applyDesign(cutoffMHz, resistance, ofOrder);
+        });
     }
     QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
     windows_.insert(windowKey(order, form), window);

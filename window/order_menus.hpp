@@ -44,6 +44,9 @@ class OrderMenus final : public QObject {
     QWidget* openResponse(int order, calc::LadderForm form);
     // The open response window of one ladder, or nullptr.
     QWidget* responseWindow(int order, calc::LadderForm form) const;
+    // Types a cutoff and termination into the calculator and clicks an order's compute button, as
+    // the band panel's 計算機に適用 asks.
+    void applyDesign(double cutoffMHz, double resistance, int order);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,7 +16,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 using namespace window_test;
 
@@ -434,6 +436,47 @@ class OrderMenusTest : public QObject, private FormFixture {
         QVERIFY(!status->isVisible());
         QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 5);
         QVERIFY(window->findChild<QPushButton*>(QStringLiteral("saveCsv"))->isEnabled());
+    }
+
+    // The band panel of a response window hands a Butterworth recommendation to the calculator:
+    // typed into its boxes and computed as a click would. 40 m with 10 dBc and 6 dB of return loss
+    // is met by Butterworth of order 3 with fc = 7.2 (10^0.6 - 1)^(1/6) MHz; the calculator,
+    // taking 2 pi as 6.28, is given fc 2 pi / 6.28.
+    void bandPanelAppliesAButterworthDesignToTheCalculator() {
+        compute(5, QStringLiteral("10"), QStringLiteral("50"));
+        choose(QStringLiteral("Text13"), QStringLiteral("T形の周波数特性と部品表…"));
+        QWidget* window = responseWindow(5, calc::LadderForm::T);
+        QVERIFY(window != nullptr);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("designForBand")),
+                          Qt::LeftButton);
+        QWidget* panel = nullptr;
+        QTRY_VERIFY((panel = [] {
+                        for (QWidget* top : QApplication::topLevelWidgets()) {
+                            if (top->objectName() == QStringLiteral("BandPanel") &&
+                                top->isVisible()) {
+                                return top;
+                            }
+                        }
+                        return static_cast<QWidget*>(nullptr);
+                    }()) != nullptr);
+        auto* apply = panel->findChild<QPushButton*>(QStringLiteral("applyToCalculator"));
+        QVERIFY(!apply->isVisible()); // 50 dBc: elliptic, not the calculator's
+        panel->findChild<QLineEdit*>(QStringLiteral("bandHarmonics"))
+            ->setText(QStringLiteral("10"));
+        panel->findChild<QLineEdit*>(QStringLiteral("bandReturnLoss"))
+            ->setText(QStringLiteral("6"));
+        QVERIFY(apply->isVisible());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        const double fc = 7.2 * std::pow(std::pow(10.0, 0.6) - 1, 1.0 / 6);
+        const double typed = fc * 2 * std::numbers::pi / 6.28;
+        QVERIFY2(std::abs(textBox(form(), QStringLiteral("Text1"))->text().toDouble() / typed - 1) <
+                     5e-6,
+                 qPrintable(textBox(form(), QStringLiteral("Text1"))->text()));
+        const std::optional<calc::DesignInputs> accepted = menus().lastAccepted(3);
+        QVERIFY(accepted.has_value());
+        QVERIFY(std::abs(accepted->f / typed - 1) < 5e-6);
+        QCOMPARE(accepted->R, 50.0);
+        panel->close();
     }
 
     // Without the plugin the entry explains itself instead of failing.
