@@ -310,6 +310,7 @@
 
   // --- The orders' context menus: on the compute buttons (a long press on a touch screen) ---
   const menu = byId("OrderMenu");
+  menu.tabIndex = -1;
   let menuOwner = null;
   const closeMenu = () => {
     menu.hidden = true;
@@ -348,7 +349,8 @@
       menu.style.left = `${left + window.scrollX}px`;
       menu.style.top = `${top + window.scrollY}px`;
       menu.hidden = false;
-      menu.querySelector("button:not(:disabled)")?.focus();
+      // With no entry to use yet, the menu itself takes the keyboard, so that Escape closes it.
+      (menu.querySelector("button:not(:disabled)") ?? menu).focus();
     });
   };
   for (const button of document.querySelectorAll("#Form1 button[data-order]")) {
