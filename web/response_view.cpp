@@ -285,14 +285,6 @@ std::string designProblem(calc::DesignInputs inputs) {
 
 // --- The tables, as the desktop's (response/report_tables.cpp) ---
 
-struct TextTable {
-    std::string id;
-    std::string title;
-    std::vector<std::string> headers;
-    std::vector<std::vector<std::string>> rows;
-    std::string note;
-};
-
 std::string unitOf(calc::ElementKind kind) {
     return std::string(naming::elementUnit(kind));
 }
@@ -665,6 +657,29 @@ Computed compute(int order, calc::LadderForm form, calc::DesignInputs inputs,
 }
 
 } // namespace
+
+ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                    const ConditionTexts& conditions) {
+    const Computed computed = compute(order, form, inputs, conditions);
+    ViewTexts texts;
+    texts.title = title(order, form, inputs);
+    for (std::size_t field = 0; field < kNumberFields.size(); ++field) {
+        texts.fieldErrors[field] = computed.read.fields[field].error;
+    }
+    texts.accepted = computed.read.request.has_value();
+    texts.status = computed.problem;
+    if (computed.analysis) {
+        const filter::Analysis& analysis = *computed.analysis;
+        const filter::AnalysisRequest& request = *computed.read.request;
+        texts.tables = {partsTable(analysis, request), harmonicsTable(analysis, request),
+                        passbandTable(analysis, request)};
+        for (const SaveFormat& format : kSaves) {
+            texts.fileNames.push_back(fileName(request, format.kind));
+        }
+        texts.commandLine = commandLine(request);
+    }
+    return texts;
+}
 
 std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                              const ConditionTexts& conditions) {

@@ -9,9 +9,11 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web {
 
@@ -27,6 +29,32 @@ struct ConditionTexts {
     bool parallelPairs = false;
     bool retune = false;
 };
+
+// A table as the view shows it: texts only, units in the headers or the cells.
+struct TextTable {
+    std::string id;
+    std::string title;
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+    std::string note;
+};
+
+// The view's texts, as the JSON below carries them: the title, the message of each condition box
+// (empty when accepted), whether all are, why nothing is computed (empty when it is), the parts,
+// harmonics and passband tables and the saves' file names (none while nothing is computed), and
+// the horomeru-cli options for the same files where the command line can say them.
+struct ViewTexts {
+    std::string title;
+    std::array<std::string, 4> fieldErrors;
+    bool accepted = false;
+    std::string status;
+    std::vector<TextTable> tables;
+    std::vector<std::string> fileNames;
+    std::optional<std::string> commandLine;
+};
+
+ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                    const ConditionTexts& conditions);
 
 // What a save gives: a file, or why there is none.
 enum class SaveKind { Spice, Touchstone, Csv, Json };
