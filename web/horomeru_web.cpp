@@ -216,6 +216,24 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_save(int kind, int order, const char* 
     return answer().c_str();
 }
 
+// The plot's readout at a pointer's frequency (NaN: none yet), moved by a number of decades.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_readout(int order, const char* form,
+                                                  const char* operating, const char* power,
+                                                  const char* inductorQ, const char* capacitorQ,
+                                                  int capacitorSeries, int inductorSeries,
+                                                  int parallelPairs, int retune, double pointerMHz,
+                                                  double stepDecades) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() =
+        inputs
+            ? web::readoutJson(order, formOf(form), *inputs,
+                               conditionsOf(operating, power, inductorQ, capacitorQ,
+                                            capacitorSeries, inductorSeries, parallelPairs, retune),
+                               pointerMHz, stepDecades)
+            : "null";
+    return answer().c_str();
+}
+
 // What a copy entry of an order's menu puts on the clipboard: {"text"} or {"warning"}.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_copy(int order, const char* what, const char* form) {
     const std::optional<calc::DesignInputs> inputs = acceptedFor(order);

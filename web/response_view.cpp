@@ -681,6 +681,51 @@ ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
     return texts;
 }
 
+std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                        const ConditionTexts& conditions, double pointerMHz, double stepDecades) {
+    const Computed computed = compute(order, form, inputs, conditions);
+    if (!computed.analysis) {
+        return "null";
+    }
+    const filter::AnalysisRequest& request = *computed.read.request;
+    const double from = request.sweep->fromMHz;
+    const double to = request.sweep->toMHz;
+    // No pointer yet: the keys start from the middle of the sweep, as the desktop's plot does.
+    double mhz = std::isnan(pointerMHz) ? std::sqrt(from * to) : pointerMHz;
+    if (stepDecades != 0) {
+        mhz *= std::pow(10.0, stepDecades);
+    }
+    if (std::isnan(pointerMHz) && stepDecades == 0) {
+        return Object()
+            .add("mhz", "null")
+            .add("text",
+                 quoted("グラフの上にポインタを置くか、グラフを選んで左右の矢印キーを押すと、"
+                        "その周波数の値を表示します"))
+            .done();
+    }
+    mhz = std::clamp(mhz, from, to);
+    // As the desktop's readout (response/response_plot.cpp): every curve at one frequency.
+    std::string text = compact(mhz, 4) + " MHz";
+    const filter::Analysis& analysis = *computed.analysis;
+    const auto add = [&](const std::string& label, const filter::LadderDesign& ladder,
+                         const filter::Losses& losses) {
+        const filter::ResponsePoint point = filter::respond(ladder, mhz, losses);
+        const double s21 = point.s21Db();
+        text += "　" + label + ": |S21| " +
+                (s21 < 0 ? std::string(kMinus) + formats::fixedNumber(-s21, 2)
+                         : formats::fixedNumber(s21, 2)) +
+                " dB, リターンロス " + figureOrNone(point.returnLossDb(), oneDecimal) + " dB";
+    };
+    add("設計値", analysis.design, {});
+    if (analysis.built) {
+        add(builtLabel(request.build), analysis.built->ladder, {});
+    }
+    if (!request.losses.lossless()) {
+        add(lossyLabel(request.losses), analysis.analysed(), request.losses);
+    }
+    return Object().add("mhz", number(mhz)).add("text", quoted(text)).done();
+}
+
 std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                              const ConditionTexts& conditions) {
     const Computed computed = compute(order, form, inputs, conditions);

@@ -65,6 +65,12 @@ enum class SaveKind { Spice, Touchstone, Csv, Json };
 std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                              const ConditionTexts& conditions);
 
+// The plot's readout, {"mhz", "text"}: every curve's |S21| and return loss at the pointer's
+// frequency, moved by `stepDecades` (the keys) and kept within the sweep; NaN for no pointer yet
+// (the keys then start from the sweep's middle). "null" while nothing is computed.
+std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                        const ConditionTexts& conditions, double pointerMHz, double stepDecades);
+
 // {"file", "type", "text"} or {"error"}: the bytes of one save, exactly as horomeru-cli writes
 // them for the same design.
 std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs,

@@ -117,6 +117,12 @@
   // --- The plot: |S21| above, the return loss below, on the module's grid ---
   const PLOT = { left: 56, width: 640, panelHeight: 220, tops: [34, 304] };
 
+  // The pointer: its frequency as the module last gave it back (NaN before the first), and the
+  // plot's horizontal mapping, to find the frequency under the mouse.
+  let pointer = NaN;
+  let frequencyOfX = null;
+  let xOfFrequency = null;
+
   const drawPlot = (plot) => {
     const svg = byId("ResponsePlot");
     svg.replaceChildren();
@@ -124,6 +130,8 @@
     const logFrom = Math.log(plot.fromMHz);
     const logSpan = Math.log(plot.toMHz) - logFrom;
     const x = (mhz) => PLOT.left + PLOT.width * (Math.log(mhz) - logFrom) / logSpan;
+    xOfFrequency = x;
+    frequencyOfX = (px) => Math.exp(logFrom + logSpan * (px - PLOT.left) / PLOT.width);
     const panels = [plot.transmission, plot.returnLoss];
     panels.forEach((level, index) => {
       const top = PLOT.tops[index];
@@ -172,6 +180,8 @@
     });
     svg.append(element("svg:text", { x: PLOT.left + PLOT.width, y: 550, class: "axis" },
                        plot.titles[2]));
+    svg.append(element("svg:line", { id: "ResponsePointer", y1: PLOT.tops[0],
+                                     y2: PLOT.tops[1] + PLOT.panelHeight, visibility: "hidden" }));
     const legend = byId("ResponseLegend");
     legend.replaceChildren(...plot.curves.map((curve) => {
       const item = element("li");
@@ -182,6 +192,59 @@
       return item;
     }));
   };
+
+  // The readout at a frequency (NaN: none), moved by a number of decades: text from the module.
+  const readout = (mhz, stepDecades) => {
+    if (!shown) {
+      return Promise.resolve();
+    }
+    const { order, form } = shown;
+    return call("horomeru_readout", ["number", "string", ...CONDITION_TYPES, "number", "number"],
+                [order, form, ...conditionArguments(order), mhz, stepDecades]).then((answer) => {
+      if (!answer) {
+        return;
+      }
+      pointer = answer.mhz === null ? NaN : answer.mhz;
+      byId("ResponseReadout").textContent = answer.text;
+      const line = byId("ResponsePointer");
+      if (line && !Number.isNaN(pointer)) {
+        line.setAttribute("x1", xOfFrequency(pointer));
+        line.setAttribute("x2", xOfFrequency(pointer));
+        line.setAttribute("visibility", "visible");
+      }
+    });
+  };
+  const plotSvg = byId("ResponsePlot");
+  let pending = null;
+  plotSvg.addEventListener("pointermove", (event) => {
+    if (!frequencyOfX) {
+      return;
+    }
+    const at = new DOMPoint(event.clientX, event.clientY).matrixTransform(
+      plotSvg.getScreenCTM().inverse());
+    if (at.x < PLOT.left || at.x > PLOT.left + PLOT.width) {
+      return;
+    }
+    // One readout a frame, however fast the mouse moves.
+    if (pending === null) {
+      requestAnimationFrame(() => {
+        readout(pending, 0);
+        pending = null;
+      });
+    }
+    pending = frequencyOfX(at.x);
+  });
+  // The desktop plot's keys: arrows a hundredth of a decade, Page Up/Down a tenth, Home and End
+  // the ends of the sweep.
+  const KEY_STEPS = { ArrowLeft: -0.01, ArrowRight: 0.01, PageDown: -0.1, PageUp: 0.1,
+                      Home: -Infinity, End: Infinity };
+  plotSvg.addEventListener("keydown", (event) => {
+    if (event.key in KEY_STEPS) {
+      event.preventDefault();
+      const step = KEY_STEPS[event.key];
+      readout(Number.isFinite(step) ? pointer : NaN, Number.isFinite(step) ? step : step > 0 ? 1e3 : -1e3);
+    }
+  });
 
   const drawTables = (tables) => {
     byId("ResponseTables").replaceChildren(...tables.map((table) => {
@@ -268,6 +331,7 @@
       return;
     }
     drawPlot(answer.plot);
+    readout(pointer, 0);
     drawTables(answer.tables);
     drawSaves(answer.saves, answer.commandLine, answer.commandLineCaption);
   };
@@ -289,6 +353,7 @@
       buildConditions(panel);
     }
     shown = { order, form };
+    pointer = NaN;
     showConditions(order);
     await refresh();
     if (!view.open) {

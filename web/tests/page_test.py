@@ -321,6 +321,11 @@ class PageTest(unittest.TestCase):
         curves = self.browser.execute_script(
             "return document.querySelectorAll('#ResponsePlot polyline').length")
         self.assertEqual(curves, 4)  # design and as built, in each of the two panels
+        # The keys move the pointer as on the desktop: Home and End to the sweep's ends.
+        readout = self.element("ResponseReadout")
+        for key, start in ((Keys.HOME, "0.71 MHz　設計値: |S21| "), (Keys.END, "71 MHz　設計値: |S21| ")):
+            self.element("ResponsePlot").send_keys(key)
+            WebDriverWait(self.browser, 10).until(lambda b: readout.text.startswith(start))
         # Escape closes the view; the keyboard is back on the button whose menu opened it.
         self.element("operatingFrequency").send_keys(Keys.ESCAPE)
         WebDriverWait(self.browser, 10).until(lambda b: not b.execute_script(

@@ -4,6 +4,7 @@
 // names. The view is written without Qt for the browser; this holds it to the window, so that the
 // two cannot drift apart.
 #include "response/file_export.hpp"
+#include "response/response_plot.hpp"
 #include "response/response_window.hpp"
 #include "web/response_view.hpp"
 
@@ -133,6 +134,14 @@ void ViewParityTest::sameTextsAsTheDesktopWindow() {
         const auto* shown = window.findChild<QTableWidget*>(q(table.id));
         QVERIFY2(shown != nullptr, table.id.c_str());
         QCOMPARE(q(table.note), shown->parentWidget()->findChild<QLabel*>()->text());
+    }
+    // The plot's readout at the pointer: at the cutoff, between grid lines, at the sweep's ends.
+    auto* plot = window.findChild<response::ResponsePlot*>(QStringLiteral("plot"));
+    for (const double mhz : {one.inputs.f, one.inputs.f * 1.37, one.inputs.f / 10}) {
+        plot->setPointerFrequency(mhz);
+        const std::string json = web::readoutJson(one.order, one.form, one.inputs, c, mhz, 0);
+        const std::size_t text = json.find("\"text\":\"") + 8;
+        QCOMPARE(q(json.substr(text, json.size() - text - 2)), plot->readout());
     }
     const std::array kinds{response::ExportKind::Spice, response::ExportKind::Touchstone,
                            response::ExportKind::Csv};
