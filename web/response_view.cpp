@@ -477,6 +477,75 @@ std::string levelJson(response::Span span) {
         .done();
 }
 
+// The passband in detail, as the desktop plot's panel beside |S21| (response/response_plot.cpp):
+// 0 to −3 dB on an even frequency axis from 0 Hz to a round value a little past where the first
+// curve leaves it downwards, each curve computed afresh along that axis.
+constexpr response::Span kDetailDb{-3.25, 0.25};
+constexpr double kDetailStepDb = 0.5;
+constexpr double kDetailWidth = 220;
+constexpr int kDetailPoints = 200;
+
+std::string detailJson(const std::vector<Curve>& drawn, const filter::Analysis& analysis,
+                       const filter::AnalysisRequest& request) {
+    double edge = 0;
+    for (const Curve& curve : drawn) {
+        for (const filter::ResponsePoint& point : curve.points) {
+            if (point.s21Db() < kDetailDb.low) {
+                edge = std::max(edge, point.frequencyMHz);
+                break;
+            }
+        }
+    }
+    edge = (edge > 0 ? edge : request.sweep->toMHz) * 1.1;
+    const double step = response::gridStep(edge, kDetailWidth, 40);
+    const double to = std::ceil(edge / step) * step;
+    // The ladders of the curves, in their order: as designed, as built, with losses.
+    std::vector<std::pair<const filter::LadderDesign*, filter::Losses>> ladders{
+        {&analysis.design, {}}};
+    if (analysis.built) {
+        ladders.emplace_back(&analysis.built->ladder, filter::Losses{});
+    }
+    if (!request.losses.lossless()) {
+        ladders.emplace_back(&analysis.analysed(), request.losses);
+    }
+    std::string curvesJson = "[";
+    for (const auto& [ladder, losses] : ladders) {
+        curvesJson += curvesJson.size() == 1 ? "[" : ",[";
+        for (int index = 1; index <= kDetailPoints; ++index) {
+            const double mhz = to * index / kDetailPoints;
+            curvesJson += index == 1 ? "[" : ",[";
+            curvesJson += number(mhz) + "," + number(filter::respond(*ladder, mhz, losses).s21Db());
+            curvesJson += ']';
+        }
+        curvesJson += ']';
+    }
+    curvesJson += ']';
+    const std::vector<double> levels =
+        response::gridValues(kDetailDb.low, kDetailDb.high, kDetailStepDb);
+    return Object()
+        .add("toMHz", number(to))
+        .add("title", quoted("通過域 |S21| (dB)"))
+        .add("low", number(kDetailDb.low))
+        .add("high", number(kDetailDb.high))
+        .add("frequencyLines", array(response::gridValues(0, to, step),
+                                     [](double mhz) {
+                                         return Object()
+                                             .add("mhz", number(mhz))
+                                             .add("label", quoted(compact(mhz, 6)))
+                                             .done();
+                                     }))
+        .add("levelLines", array(levels,
+                                 [](double db) {
+                                     return Object()
+                                         .add("db", number(db))
+                                         .add("label", quoted(dbLabel(db, kDetailStepDb)))
+                                         .done();
+                                 }))
+        .add("halfPowerDb", number(-3))
+        .add("curves", curvesJson)
+        .done();
+}
+
 std::string plotJson(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     const std::vector<Curve> drawn = curves(analysis, request);
     double lowest = 0;
@@ -533,8 +602,10 @@ std::string plotJson(const filter::Analysis& analysis, const filter::AnalysisReq
                                       .add("label", quoted(marker.second))
                                       .done();
                               }))
+        .add("detail", detailJson(drawn, analysis, request))
         .add("titles", stringArray({"|S21| (dB)", "リターンロス (dB)", "周波数 (MHz)"}))
         .add("name", quoted("周波数特性のグラフ（上: |S21|、下: リターンロス）"))
+        .add("detailName", quoted("通過域の|S21|の詳細（0 Hz から、0〜−3 dB）"))
         .done();
 }
 

@@ -193,6 +193,53 @@
     }));
   };
 
+  // The passband in detail: 0 to −3 dB on an even frequency axis from 0 Hz.
+  const DETAIL = { left: 44, width: 220, top: 34, height: 220 };
+  const drawDetail = (plot) => {
+    const detail = plot.detail;
+    const svg = byId("ResponseDetail");
+    svg.replaceChildren();
+    svg.setAttribute("aria-label", plot.detailName);
+    const x = (mhz) => DETAIL.left + DETAIL.width * mhz / detail.toMHz;
+    const y = (db) => DETAIL.top + DETAIL.height *
+      (detail.high - Math.min(detail.high, Math.max(detail.low, db))) / (detail.high - detail.low);
+    const grid = element("svg:g", { class: "grid" });
+    for (const line of detail.frequencyLines) {
+      grid.append(element("svg:line", { x1: x(line.mhz), x2: x(line.mhz), y1: DETAIL.top,
+                                        y2: DETAIL.top + DETAIL.height, class: "major" }));
+      grid.append(element("svg:text", { x: x(line.mhz), y: DETAIL.top + DETAIL.height + 14,
+                                        class: "below" }, line.label));
+    }
+    for (const line of detail.levelLines) {
+      grid.append(element("svg:line", { x1: DETAIL.left, x2: DETAIL.left + DETAIL.width,
+                                        y1: y(line.db), y2: y(line.db), class: "major" }));
+      grid.append(element("svg:text", { x: DETAIL.left - 4, y: y(line.db) + 4, class: "left" },
+                          line.label));
+    }
+    grid.append(element("svg:line", { x1: DETAIL.left, x2: DETAIL.left + DETAIL.width,
+                                      y1: y(detail.halfPowerDb), y2: y(detail.halfPowerDb),
+                                      class: "marker" }));
+    grid.append(element("svg:rect", { x: DETAIL.left, y: DETAIL.top, width: DETAIL.width,
+                                      height: DETAIL.height, class: "frame" }));
+    grid.append(element("svg:text", { x: DETAIL.left, y: DETAIL.top - 6, class: "title" },
+                        detail.title));
+    grid.append(element("svg:text", { x: DETAIL.left + DETAIL.width, y: 284, class: "axis" },
+                        plot.titles[2]));
+    svg.append(grid);
+    for (const marker of plot.markers) {
+      if (marker.mhz <= detail.toMHz) {
+        svg.append(element("svg:line", { x1: x(marker.mhz), x2: x(marker.mhz), y1: DETAIL.top,
+                                         y2: DETAIL.top + DETAIL.height, class: "marker" }));
+      }
+    }
+    detail.curves.forEach((points, index) => {
+      const curve = plot.curves[index];
+      svg.append(element("svg:polyline", {
+        points: points.map(([mhz, db]) => `${x(mhz).toFixed(2)},${y(db).toFixed(2)}`).join(" "),
+        stroke: curve.colour, class: `curve ${curve.dash}` }));
+    });
+  };
+
   // The readout at a frequency (NaN: none), moved by a number of decades: text from the module.
   const readout = (mhz, stepDecades) => {
     if (!shown) {
@@ -324,6 +371,8 @@
     }
     if (!answer.computed) {
       byId("ResponsePlot").replaceChildren();
+      byId("ResponseDetail").replaceChildren();
+      byId("ResponseReadout").replaceChildren();
       byId("ResponseLegend").replaceChildren();
       byId("ResponseTables").replaceChildren();
       byId("ResponseSaves").replaceChildren();
@@ -331,6 +380,7 @@
       return;
     }
     drawPlot(answer.plot);
+    drawDetail(answer.plot);
     readout(pointer, 0);
     drawTables(answer.tables);
     drawSaves(answer.saves, answer.commandLine, answer.commandLineCaption);
