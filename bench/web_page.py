@@ -58,6 +58,9 @@ watch();
 
 def median_first_paint(browser, url):
     browser.get("about:blank")
+    # A first visit: nothing kept from the load before. Clearing the cache rather than disabling
+    # it, which would fetch the form's one symbol picture once for each of its 80 drawings.
+    browser.execute_cdp_cmd("Network.clearBrowserCache", {})
     browser.get(url)
     return browser.execute_async_script(FIRST_PAINT)
 
@@ -83,7 +86,6 @@ def main():
         browser = browsers.start_browser(profile)
         try:
             browser.execute_cdp_cmd("Network.enable", {})
-            browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
             browser.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
             page, floor = [], []
             for _ in range(runs):

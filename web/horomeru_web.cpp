@@ -5,11 +5,16 @@
 // functions that take and give UTF-8 strings (JSON for a run): the page calls them with ccall, and
 // the module needs no code generated at run time, which the page's content security policy forbids.
 #include "calc/calculation_run.hpp"
+#include "calc/display_pattern.hpp"
 #include "calc/result_plan.hpp"
 #include "calc/window_operations.hpp"
 #include "naming/form_names.hpp"
+#include "web/response_view.hpp"
 
+#include <array>
 #include <emscripten/emscripten.h>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +65,62 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// Each order's last accepted inputs, as the desktop's order menus keep them: the response view,
+// the copies and the tooltips' second line follow them.
+std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1>& accepted() {
+    static std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1> inputs{};
+    return inputs;
+}
+
+std::optional<calc::DesignInputs> acceptedFor(int order) {
+    if (order < calc::kLowestOrder || order > calc::kHighestOrder) {
+        return std::nullopt;
+    }
+    return accepted()[static_cast<std::size_t>(order)];
+}
+
+// The order and slot whose box this is; nullptr for a box that holds no result.
+std::pair<int, const calc::ResultSlot*> slotOf(std::string_view box) {
+    for (const calc::ResultPlan& plan : calc::allPlans()) {
+        for (const calc::ResultSlot& slot : plan.resultSlots) {
+            if (slot.box == box) {
+                return {plan.order, &slot};
+            }
+        }
+    }
+    return {0, nullptr};
+}
+
+// A result box's tooltip as the desktop's: its text with the unit and, while the box holds what
+// the order's last run wrote, the value computed to four digits on a second line.
+std::string toolTip(std::string_view box, std::string_view text) {
+    std::string tip = naming::resultToolTip(box, text);
+    const auto [order, slot] = slotOf(box);
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    if (tip.empty() || slot == nullptr || !inputs) {
+        return tip;
+    }
+    const double value = calc::elementValue(*slot, *inputs, calc::omega(inputs->f));
+    if (calc::formatWithPattern(value, slot->pattern) != text) {
+        return tip;
+    }
+    if (const std::optional<std::string> line = web::computedValueLine(order, *slot, *inputs)) {
+        tip += "\n" + *line;
+    }
+    return tip;
+}
+
+calc::LadderForm formOf(const char* name) {
+    return std::string_view(name) == "pi" ? calc::LadderForm::Pi : calc::LadderForm::T;
+}
+
+web::ConditionTexts conditionsOf(const char* operating, const char* power, const char* inductorQ,
+                                 const char* capacitorQ, int capacitorSeries, int inductorSeries,
+                                 int parallelPairs, int retune) {
+    return {operating,       power,          inductorQ,          capacitorQ,
+            capacitorSeries, inductorSeries, parallelPairs != 0, retune != 0};
+}
+
 // {"written": [[box, text, tooltip], …], "warnings": [text, …]}
 std::string runJson(const PageForm& form) {
     std::string out = "{\"written\":[";
@@ -70,7 +131,7 @@ std::string runJson(const PageForm& form) {
         out += ',';
         appendJsonString(out, text);
         out += ',';
-        appendJsonString(out, naming::resultToolTip(box, text));
+        appendJsonString(out, toolTip(box, text));
         out += ']';
     }
     out += "],\"warnings\":[";
@@ -95,14 +156,106 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* horomeru_run(int order, const char* frequency,
                                               const char* resistance) {
     PageForm form(frequency, resistance);
-    calc::CalculationRun(calc::planFor(order), form);
+    if (const auto inputs = calc::CalculationRun(calc::planFor(order), form)) {
+        accepted()[static_cast<std::size_t>(order)] = inputs;
+    }
     answer() = runJson(form);
     return answer().c_str();
 }
 
 // The tooltip of a result box holding `text`, e.g. "1966.4 pF"; empty for an empty box.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_tool_tip(const char* box, const char* text) {
-    answer() = naming::resultToolTip(box, text);
+    answer() = toolTip(box, text);
+    return answer().c_str();
+}
+
+// The entries of the context menu of an order's compute button and result boxes.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_order_menu(int order) {
+    answer() = web::orderMenuJson(order, acceptedFor(order).has_value());
+    return answer().c_str();
+}
+
+// The captions of the response view's conditions panel.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_conditions_panel() {
+    answer() = web::conditionsPanelJson();
+    return answer().c_str();
+}
+
+// The response view of one ladder of an order under the typed conditions; "null" before the
+// order's first accepted run.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_response(int order, const char* form,
+                                                   const char* operating, const char* power,
+                                                   const char* inductorQ, const char* capacitorQ,
+                                                   int capacitorSeries, int inductorSeries,
+                                                   int parallelPairs, int retune) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() = inputs ? web::responseViewJson(order, formOf(form), *inputs,
+                                              conditionsOf(operating, power, inductorQ, capacitorQ,
+                                                           capacitorSeries, inductorSeries,
+                                                           parallelPairs, retune))
+                      : "null";
+    return answer().c_str();
+}
+
+// One save of the response view: kind 0 SPICE, 1 Touchstone, 2 CSV, 3 JSON.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_save(int kind, int order, const char* form,
+                                               const char* operating, const char* power,
+                                               const char* inductorQ, const char* capacitorQ,
+                                               int capacitorSeries, int inductorSeries,
+                                               int parallelPairs, int retune) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    if (!inputs || kind < 0 || kind > static_cast<int>(web::SaveKind::Json)) {
+        answer() = "null";
+    } else {
+        answer() =
+            web::saveJson(order, formOf(form), *inputs,
+                          conditionsOf(operating, power, inductorQ, capacitorQ, capacitorSeries,
+                                       inductorSeries, parallelPairs, retune),
+                          static_cast<web::SaveKind>(kind));
+    }
+    return answer().c_str();
+}
+
+// The plot's readout at a pointer's frequency (NaN: none yet), moved by a number of decades.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_readout(int order, const char* form,
+                                                  const char* operating, const char* power,
+                                                  const char* inductorQ, const char* capacitorQ,
+                                                  int capacitorSeries, int inductorSeries,
+                                                  int parallelPairs, int retune, double pointerMHz,
+                                                  double stepDecades) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() =
+        inputs
+            ? web::readoutJson(order, formOf(form), *inputs,
+                               conditionsOf(operating, power, inductorQ, capacitorQ,
+                                            capacitorSeries, inductorSeries, parallelPairs, retune),
+                               pointerMHz, stepDecades)
+            : "null";
+    return answer().c_str();
+}
+
+// What a copy entry of an order's menu puts on the clipboard: {"text"} or {"warning"}.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_copy(int order, const char* what, const char* form) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    std::string out = "{";
+    if (!inputs) {
+        answer() = "null";
+        return answer().c_str();
+    }
+    try {
+        const std::string text = std::string_view(what) == "values"
+                                     ? web::orderValuesText(order, *inputs)
+                                     : web::orderSpiceText(order, formOf(form), *inputs);
+        appendJsonString(out, "text");
+        out += ':';
+        appendJsonString(out, text);
+    } catch (const std::exception&) {
+        // A design the boxes accept may lie beyond the engine's ranges; the user hears which.
+        appendJsonString(out, "warning");
+        out += ':';
+        appendJsonString(out, web::designRangeWarning());
+    }
+    answer() = out + "}";
     return answer().c_str();
 }
 

@@ -160,8 +160,11 @@ struct Page {
     }
 };
 
-std::string_view symbolPicture(layout::Symbol symbol) {
-    return symbol == layout::Symbol::Capacitor ? "capacitor.png" : "inductor.png";
+// The class that paints a symbol's picture (page.css): a background, so that the browser fetches
+// each of the two pictures once for the form's eighty drawings, where an <img> each would fetch
+// them eighty times before the page's first paint.
+std::string_view symbolClass(layout::Symbol symbol) {
+    return symbol == layout::Symbol::Capacitor ? "capacitor" : "inductor";
 }
 
 void writeSymbols(Page& page) {
@@ -169,8 +172,8 @@ void writeSymbols(Page& page) {
     page.html << "<img id=\"Backdrop\" class=\"symbol\" src=\"capacitor.png\" alt=\"\">\n";
     for (const layout::SymbolSpec& spec : layout::drawingSymbols()) {
         const PixelRect rect = pixels(layout::symbolRect(spec));
-        page.html << "<img id=\"" << spec.name << "\" class=\"symbol\" src=\""
-                  << symbolPicture(spec.symbol) << "\" alt=\"\">\n";
+        page.html << "<div id=\"" << spec.name << "\" class=\"symbol " << symbolClass(spec.symbol)
+                  << "\"></div>\n";
         page.css << '#' << spec.name << '{' << cssRect(rect) << "}\n";
         page.jsonControl(spec.name, "symbol", rect);
     }

@@ -23,6 +23,8 @@
     module.then((m) => JSON.parse(m.ccall("horomeru_run", "string",
                                           ["number", "string", "string"],
                                           [order, frequency, resistance])));
+  // The response view (response_view.js) asks the same module, which keeps the orders' runs.
+  window.horomeruModule = module;
   const toolTip = (box, text) =>
     module.then((m) => m.ccall("horomeru_tool_tip", "string", ["string", "string"], [box, text]));
 
@@ -31,6 +33,15 @@
   const pending = [];
   let returnFocusTo = null;
   byId("WarningCaption").textContent = form.getAttribute("aria-label");
+  // Also for the response view's copies that cannot be made.
+  window.horomeruWarn = (text) => {
+    returnFocusTo = document.activeElement;
+    document.body.dataset.warnings = "open";
+    pending.push(text);
+    if (!warning.open) {
+      showNextWarning();
+    }
+  };
   const showNextWarning = () => {
     if (pending.length === 0) {
       returnFocusTo?.focus();
@@ -64,7 +75,11 @@
 
   for (const button of form.querySelectorAll("button[data-order]")) {
     button.addEventListener("click", () =>
-      run(Number(button.dataset.order), byId("Text1").value, byId("Text2").value).then(showTexts));
+      run(Number(button.dataset.order), byId("Text1").value, byId("Text2").value).then((result) => {
+        showTexts(result);
+        document.dispatchEvent(new CustomEvent("horomeru-run",
+                                               { detail: Number(button.dataset.order) }));
+      }));
   }
   // A result box's tooltip keeps telling what it holds, also after the user typed in it.
   for (const box of form.querySelectorAll("input[data-result]")) {

@@ -14,17 +14,87 @@ createHoromeru().then((module) => {
                             [order, frequency, resistance]));
   const toolTip = (box, text) =>
     module.ccall("horomeru_tool_tip", "string", ["string", "string"], [box, text]);
+  const menu = (order) =>
+    JSON.parse(module.ccall("horomeru_order_menu", "string", ["number"], [order]));
+  const conditionTypes = ["string", "string", "string", "string", "number", "number", "number",
+                          "number"];
+  // Conditions as the view's boxes hold them: operating, power, QL, QC, C series, L series
+  // (0 = E6, 1 = E12 …, -1 none), pairs, retune.
+  const view = (order, form, ...conditions) =>
+    JSON.parse(module.ccall("horomeru_response", "string",
+                            ["number", "string", ...conditionTypes], [order, form, ...conditions]));
+  const save = (kind, order, form, ...conditions) =>
+    JSON.parse(module.ccall("horomeru_save", "string",
+                            ["number", "number", "string", ...conditionTypes],
+                            [kind, order, form, ...conditions]));
+  const plain = ["", "", "", "", -1, -1, 0, 0];
+  const menuTexts = (order) => menu(order).map((entry) => [entry.text, entry.enabled]);
+  const fieldErrors = (answer) => answer.fields.map((field) => field.error);
+  const tableRow = (answer, id, row) => answer.tables.find((t) => t.id === id).rows[row];
   // The third order at 100 MHz and 50 Ω as the desktop window shows it
   // (tests/calc/run_examples.hpp), with the tooltips of its boxes.
   const cases = [
     ["an order's texts and tooltips", () => run(3, "100", "50"),
-     { written: [["Text5", ".08", ".08 µH"], ["Text6", ".16", ".16 µH"],
-                 ["Text7", "63.7", "63.7 pF"], ["Text8", "32.", "32. pF"]], warnings: [] }],
+     // The computed values: 50 / (100 x 6.28) µH, twice that, 2 / (50 x 628e6) F and half that.
+     { written: [["Text5", ".08", ".08 µH\n計算値 0.07962 µH（79.62 nH）"],
+                 ["Text6", ".16", ".16 µH\n計算値 0.1592 µH（159.2 nH）"],
+                 ["Text7", "63.7", "63.7 pF\n計算値 63.69 pF"],
+                 ["Text8", "32.", "32. pF\n計算値 31.85 pF"]], warnings: [] }],
     ["both warnings for refused inputs, nothing written", () => run(3, "0.5", "50"),
      { written: [], warnings: ["１ＭＨｚ以上再入力", "１Ω以上再入力"] }],
     ["texts that are not ASCII reach the reader intact", () => run(2, " 1 0MHz", "50Ω"),
      run(2, "10", "50")],
     ["a typed result's tooltip", () => toolTip("Text43", "1966.5"), "1966.5 pF"],
+    // Before any run of order 7: the desktop's menu entries, each saying what to do first.
+    ["an order's menu before its first run", () => [menuTexts(7), view(7, "t", ...plain)],
+     [[["T形の周波数特性と部品表（先に計算してください）", false],
+       ["π形の周波数特性と部品表（先に計算してください）", false],
+       ["値をコピー（先に計算してください）", false],
+       ["T形のSPICEネットリストをコピー（先に計算してください）", false],
+       ["π形のSPICEネットリストをコピー（先に計算してください）", false]], null]],
+    ["an order with two forms names the form first", () => (run(5, "7.1", "50"), menuTexts(5)),
+     [["T形の周波数特性と部品表…", true], ["π形の周波数特性と部品表…", true], ["値をコピー", true],
+      ["T形のSPICEネットリストをコピー", true], ["π形のSPICEネットリストをコピー", true]]],
+    // 1.1114 / (50 x 1.8 / (1 / 6.28)) x 10^6 = 1966.37 pF, as the desktop's tooltip gives it.
+    ["a result's tooltip carries the computed value",
+     () => run(8, "1.8", "50").written.find(([box]) => box === "Text43")[2],
+     "1966.4 pF\n計算値 1.966 nF"],
+    // 1.4142 x 50 / (1000 x 6.28) = 0.011259 µH: below one µH the box's unit comes first.
+    ["a value below one of the box's unit", () => run(2, "1000", "50").written[0][2],
+     ". µH\n計算値 0.01126 µH（11.26 nH）"],
+    ["a typed text loses the computed value", () => [toolTip("Text43", "1966.5"),
+                                                     toolTip("Text43", "1966.4")],
+     ["1966.5 pF", "1966.4 pF\n計算値 1.966 nF"]],
+    ["the view's conditions refuse bad texts and compute nothing",
+     () => { const v = view(5, "t", "7,1", "0", "", "abc", -1, -1, 0, 0);
+             return [fieldErrors(v), v.accepted, v.computed, "plot" in v]; },
+     [["数値を入力してください（例: 7.1）", "1e-6〜1e5 W の範囲で入力してください", "",
+       "数値を入力してください（例: 1000）"], false, false, false]],
+    ["full-width digits read as a Japanese input method types them",
+     () => { const v = view(5, "t", "７．１", "１００", "", "", -1, -1, 0, 0);
+             return [fieldErrors(v), tableRow(v, "harmonicsTable", 0)[0], v.tables[0].note]; },
+     [["", "", "", ""], "2 × f0", "電圧と電流は、送信電力 100 W、0〜7.1 MHz での最大値"]],
+    ["pairs and re-tuning only where they apply",
+     () => [[-1, -1], [1, -1], [1, 1], [-1, 1]].map(([c, l]) => {
+       const v = view(5, "t", "", "", "", "", c, l, 1, 1);
+       return [v.pairsEnabled, v.retuneEnabled];
+     }),
+     [[false, false], [true, true], [true, false], [false, false]]],
+    ["the command line for the same files, where it can say it",
+     () => [view(5, "pi", "7.1", "100", "200", "", 1, 1, 0, 0).commandLine,
+            view(5, "pi", "", "", "", "", 1, 2, 0, 0).commandLine,
+            view(5, "pi", "", "100", "", "", -1, -1, 0, 0).commandLine,
+            save(1, 5, "pi", ...plain).commandLine],
+     ["horomeru-cli -f 7.1 -r 50 -n 5 --form pi --series E12 --inductors series " +
+      "--operating 7.1 --power 100 --q-inductor 200 --sweep 0.71:71:401", null, null,
+      "horomeru-cli -f 7.1 -r 50 -n 5 --form pi --sweep 0.71:71:401 --format s2p"]],
+    ["a save's file name and first bytes",
+     () => [0, 1, 2, 3].map((kind) => {
+       const file = save(kind, 5, "pi", "", "", "", "", 1, -1, 1, 0);
+       return [file.file, file.text.split("\n")[0].slice(0, 13)];
+     }),
+     [["lpf5_pi_7.1MHz_50ohm_C-E12.cir", "* Butterworth"], ["lpf5_pi_7.1MHz_50ohm_C-E12.s2p", "! Butterworth"],
+      ["lpf5_pi_7.1MHz_50ohm_C-E12.csv", "# design"], ["lpf5_pi_7.1MHz_50ohm_C-E12.json", "{"]]],
     ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
      ["", ""]],
   ];

@@ -3,16 +3,42 @@
 """Screenshots of the page in headless Chromium after a 5th-order run at 7.1 MHz / 50 Ω: at a
 desktop's width and at a phone's (390 px), in the light and the dark colour scheme.
 
+Then the response view of its π form, opened from the compute button's context menu, with an
+operating frequency of 7.1 MHz, 100 W and E12 capacitors.
+
 Usage: screenshots.py SITE OUTPUT_DIR   (writes web-desktop-light.png, web-desktop-dark.png,
-web-phone-light.png, web-phone-dark.png)
+web-phone-light.png, web-phone-dark.png and the same with -response)
 """
 import pathlib
 import sys
 import tempfile
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.support.ui import Select
+
 import browser as browsers
 
 SIZES = {"desktop": (1320, 820), "phone": (390, 844)}
+
+
+def open_response_view(browser):
+    ActionChains(browser).context_click(browser.find_element("id", "Command5")).perform()
+    browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "const wait = () => document.querySelector('#OrderMenu [data-form=pi]')"
+        "  ? done() : setTimeout(wait, 10);"
+        "wait();")
+    browser.find_element("css selector", "#OrderMenu [data-action=open][data-form=pi]").click()
+    browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "const wait = () => document.body.dataset.response ? done() : setTimeout(wait, 10);"
+        "wait();")
+    browser.find_element("id", "operatingFrequency").send_keys("7.1")
+    browser.find_element("id", "power").send_keys("100")
+    Select(browser.find_element("id", "capacitorSeries")).select_by_visible_text("E12")
+    browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "setTimeout(() => requestAnimationFrame(() => done()), 100);")
 
 
 def main():
@@ -40,6 +66,8 @@ def main():
                             "const done = arguments[arguments.length - 1];"
                             "requestAnimationFrame(() => setTimeout(done, 50));")
                         browser.save_screenshot(str(out / f"web-{name}-{scheme}.png"))
+                        open_response_view(browser)
+                        browser.save_screenshot(str(out / f"web-{name}-{scheme}-response.png"))
                     finally:
                         browser.quit()
     finally:

@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Glue and drawing only: the orders' context menus, and the response view of one ladder of an
+// order. Every text, number text, grid line and file comes from the C++ module as JSON; this
+// places the texts, maps the module's numbers onto pixels and hands files to the browser.
+"use strict";
+
+(() => {
+  const byId = (id) => document.getElementById(id);
+  const module = window.horomeruModule;
+  const call = (name, types, values) =>
+    module.then((m) => JSON.parse(m.ccall(name, "string", types, values)));
+  const SVG = "http://www.w3.org/2000/svg";
+  const element = (tag, attributes = {}, text = "") => {
+    const made = tag.startsWith("svg:") ? document.createElementNS(SVG, tag.slice(4))
+                                        : document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) {
+      made.setAttribute(name, value);
+    }
+    if (text) {
+      made.textContent = text;
+    }
+    return made;
+  };
+
+  // --- Each order's conditions, shared by its T and π views as on the desktop ---
+  const conditions = new Map();
+  const conditionsOf = (order) => {
+    if (!conditions.has(order)) {
+      conditions.set(order, { operatingFrequency: "", power: "", inductorQ: "", capacitorQ: "",
+                              capacitorSeries: -1, inductorSeries: -1, pairs: false,
+                              retune: false });
+    }
+    return conditions.get(order);
+  };
+  const conditionArguments = (order) => {
+    const c = conditionsOf(order);
+    return [c.operatingFrequency, c.power, c.inductorQ, c.capacitorQ, c.capacitorSeries,
+            c.inductorSeries, c.pairs ? 1 : 0, c.retune ? 1 : 0];
+  };
+  const CONDITION_TYPES = ["string", "string", "string", "string", "number", "number", "number",
+                           "number"];
+
+  // --- The view ---
+  const view = byId("ResponseView");
+  let shown = null; // {order, form}
+  let panel = null;
+
+  const buildConditions = (texts) => {
+    const box = byId("ResponseConditions");
+    box.querySelector("legend").textContent = texts.caption;
+    const row = (...children) => {
+      const div = element("div", { class: "condition" });
+      div.append(...children);
+      box.append(div);
+      return div;
+    };
+    const addSeries = (id, caption) => {
+      const select = element("select", { id });
+      texts.series.forEach((name, index) => select.append(element("option", { value: index - 1 }, name)));
+      row(element("label", { for: id }, caption), select);
+    };
+    const addCheck = (id, caption, description) => {
+      const check = element("input", { id, type: "checkbox", "aria-describedby": `${id}Description` });
+      const label = element("label", { for: id }, caption);
+      row(check, label, element("span", { id: `${id}Description`, hidden: "" }, description));
+    };
+    for (const field of texts.fields) {
+      const input = element("input", { id: field.name, type: "text", inputmode: "decimal",
+                                       placeholder: field.placeholder, title: field.description,
+                                       autocomplete: "off",
+                                       "aria-describedby": `${field.name}Message` });
+      row(element("label", { for: field.name }, field.caption), input,
+          element("span", { class: "unit" }, field.unit),
+          element("span", { id: `${field.name}Message`, class: "message", role: "alert" }));
+      if (field.name === "power") {
+        addSeries("capacitorSeries", texts.capacitorSeries);
+        addCheck("parallelPairs", texts.pairs, texts.pairsDescription);
+        addSeries("inductorSeries", texts.inductorSeries);
+        addCheck("retune", texts.retune, texts.retuneDescription);
+      }
+    }
+    box.append(element("p", { class: "hint" }, texts.hint));
+    box.addEventListener("input", conditionsChanged);
+    box.addEventListener("change", conditionsChanged);
+    byId("ResponseClose").textContent = texts.close;
+    byId("ResponseClose").addEventListener("click", () => view.close());
+  };
+
+  const showConditions = (order) => {
+    const c = conditionsOf(order);
+    for (const name of ["operatingFrequency", "power", "inductorQ", "capacitorQ"]) {
+      if (byId(name).value !== c[name]) {
+        byId(name).value = c[name];
+      }
+    }
+    byId("capacitorSeries").value = String(c.capacitorSeries);
+    byId("inductorSeries").value = String(c.inductorSeries);
+    byId("parallelPairs").checked = c.pairs;
+    byId("retune").checked = c.retune;
+  };
+
+  function conditionsChanged() {
+    if (!shown) {
+      return;
+    }
+    const c = conditionsOf(shown.order);
+    for (const name of ["operatingFrequency", "power", "inductorQ", "capacitorQ"]) {
+      c[name] = byId(name).value;
+    }
+    c.capacitorSeries = Number(byId("capacitorSeries").value);
+    c.inductorSeries = Number(byId("inductorSeries").value);
+    c.pairs = byId("parallelPairs").checked;
+    c.retune = byId("retune").checked;
+    refresh();
+  }
+
+  // --- The plot: |S21| above, the return loss below, on the module's grid ---
+  const PLOT = { left: 56, width: 640, panelHeight: 220, tops: [34, 304] };
+
+  // The pointer: its frequency as the module last gave it back (NaN before the first), and the
+  // plot's horizontal mapping, to find the frequency under the mouse.
+  let pointer = NaN;
+  let frequencyOfX = null;
+  let xOfFrequency = null;
+
+  const drawPlot = (plot) => {
+    const svg = byId("ResponsePlot");
+    svg.replaceChildren();
+    svg.setAttribute("aria-label", plot.name);
+    const logFrom = Math.log(plot.fromMHz);
+    const logSpan = Math.log(plot.toMHz) - logFrom;
+    const x = (mhz) => PLOT.left + PLOT.width * (Math.log(mhz) - logFrom) / logSpan;
+    xOfFrequency = x;
+    frequencyOfX = (px) => Math.exp(logFrom + logSpan * (px - PLOT.left) / PLOT.width);
+    const panels = [plot.transmission, plot.returnLoss];
+    panels.forEach((level, index) => {
+      const top = PLOT.tops[index];
+      const y = (db) => top + PLOT.panelHeight *
+        (level.high - Math.min(level.high, Math.max(level.low, db))) / (level.high - level.low);
+      const grid = element("svg:g", { class: "grid" });
+      for (const line of plot.frequencyLines) {
+        grid.append(element("svg:line", { x1: x(line.mhz), x2: x(line.mhz), y1: top,
+                                          y2: top + PLOT.panelHeight,
+                                          class: line.major ? "major" : "minor" }));
+        if (line.label) {
+          grid.append(element("svg:text", { x: x(line.mhz), y: top + PLOT.panelHeight + 14,
+                                            class: "below" }, line.label));
+        }
+      }
+      for (const line of level.lines) {
+        grid.append(element("svg:line", { x1: PLOT.left, x2: PLOT.left + PLOT.width,
+                                          y1: y(line.db), y2: y(line.db), class: "major" }));
+        grid.append(element("svg:text", { x: PLOT.left - 4, y: y(line.db) + 4, class: "left" },
+                            line.label));
+      }
+      grid.append(element("svg:rect", { x: PLOT.left, y: top, width: PLOT.width,
+                                        height: PLOT.panelHeight, class: "frame" }));
+      grid.append(element("svg:text", { x: PLOT.left, y: top - 6, class: "title" },
+                          plot.titles[index]));
+      svg.append(grid);
+      for (const marker of plot.markers) {
+        if (marker.mhz >= plot.fromMHz && marker.mhz <= plot.toMHz) {
+          svg.append(element("svg:line", { x1: x(marker.mhz), x2: x(marker.mhz), y1: top,
+                                           y2: top + PLOT.panelHeight, class: "marker" }));
+          if (index === 0) {
+            svg.append(element("svg:text", { x: x(marker.mhz) + 2, y: top + 12, class: "marker" },
+                               marker.label));
+          }
+        }
+      }
+      for (const curve of plot.curves) {
+        // A vanished reflection (null) lies off the top of the return loss: drawn on its edge.
+        const points = curve.points.map((p) => {
+          const db = p[index + 1];
+          return `${x(p[0]).toFixed(2)},${(db === null ? top : y(db)).toFixed(2)}`;
+        });
+        svg.append(element("svg:polyline", { points: points.join(" "), stroke: curve.colour,
+                                             class: `curve ${curve.dash}` }));
+      }
+    });
+    svg.append(element("svg:text", { x: PLOT.left + PLOT.width, y: 550, class: "axis" },
+                       plot.titles[2]));
+    svg.append(element("svg:line", { id: "ResponsePointer", y1: PLOT.tops[0],
+                                     y2: PLOT.tops[1] + PLOT.panelHeight, visibility: "hidden" }));
+    const legend = byId("ResponseLegend");
+    legend.replaceChildren(...plot.curves.map((curve) => {
+      const item = element("li");
+      const swatch = element("svg:svg", { width: 28, height: 10, "aria-hidden": "true" });
+      swatch.append(element("svg:line", { x1: 0, x2: 28, y1: 5, y2: 5, stroke: curve.colour,
+                                          class: `curve ${curve.dash}` }));
+      item.append(swatch, document.createTextNode(curve.label));
+      return item;
+    }));
+  };
+
+  // The passband in detail: 0 to −3 dB on an even frequency axis from 0 Hz.
+  const DETAIL = { left: 44, width: 220, top: 34, height: 220 };
+  const drawDetail = (plot) => {
+    const detail = plot.detail;
+    const svg = byId("ResponseDetail");
+    svg.replaceChildren();
+    svg.setAttribute("aria-label", plot.detailName);
+    const x = (mhz) => DETAIL.left + DETAIL.width * mhz / detail.toMHz;
+    const y = (db) => DETAIL.top + DETAIL.height *
+      (detail.high - Math.min(detail.high, Math.max(detail.low, db))) / (detail.high - detail.low);
+    const grid = element("svg:g", { class: "grid" });
+    for (const line of detail.frequencyLines) {
+      grid.append(element("svg:line", { x1: x(line.mhz), x2: x(line.mhz), y1: DETAIL.top,
+                                        y2: DETAIL.top + DETAIL.height, class: "major" }));
+      grid.append(element("svg:text", { x: x(line.mhz), y: DETAIL.top + DETAIL.height + 14,
+                                        class: "below" }, line.label));
+    }
+    for (const line of detail.levelLines) {
+      grid.append(element("svg:line", { x1: DETAIL.left, x2: DETAIL.left + DETAIL.width,
+                                        y1: y(line.db), y2: y(line.db), class: "major" }));
+      grid.append(element("svg:text", { x: DETAIL.left - 4, y: y(line.db) + 4, class: "left" },
+                          line.label));
+    }
+    grid.append(element("svg:line", { x1: DETAIL.left, x2: DETAIL.left + DETAIL.width,
+                                      y1: y(detail.halfPowerDb), y2: y(detail.halfPowerDb),
+                                      class: "marker" }));
+    grid.append(element("svg:rect", { x: DETAIL.left, y: DETAIL.top, width: DETAIL.width,
+                                      height: DETAIL.height, class: "frame" }));
+    grid.append(element("svg:text", { x: DETAIL.left, y: DETAIL.top - 6, class: "title" },
+                        detail.title));
+    grid.append(element("svg:text", { x: DETAIL.left + DETAIL.width, y: 284, class: "axis" },
+                        plot.titles[2]));
+    svg.append(grid);
+    for (const marker of plot.markers) {
+      if (marker.mhz <= detail.toMHz) {
+        svg.append(element("svg:line", { x1: x(marker.mhz), x2: x(marker.mhz), y1: DETAIL.top,
+                                         y2: DETAIL.top + DETAIL.height, class: "marker" }));
+      }
+    }
+    detail.curves.forEach((points, index) => {
+      const curve = plot.curves[index];
+      svg.append(element("svg:polyline", {
+        points: points.map(([mhz, db]) => `${x(mhz).toFixed(2)},${y(db).toFixed(2)}`).join(" "),
+        stroke: curve.colour, class: `curve ${curve.dash}` }));
+    });
+  };
+
+  // The readout at a frequency (NaN: none), moved by a number of decades: text from the module.
+  const readout = (mhz, stepDecades) => {
+    if (!shown) {
+      return Promise.resolve();
+    }
+    const { order, form } = shown;
+    return call("horomeru_readout", ["number", "string", ...CONDITION_TYPES, "number", "number"],
+                [order, form, ...conditionArguments(order), mhz, stepDecades]).then((answer) => {
+      if (!answer) {
+        return;
+      }
+      pointer = answer.mhz === null ? NaN : answer.mhz;
+      byId("ResponseReadout").textContent = answer.text;
+      const line = byId("ResponsePointer");
+      if (line && !Number.isNaN(pointer)) {
+        line.setAttribute("x1", xOfFrequency(pointer));
+        line.setAttribute("x2", xOfFrequency(pointer));
+        line.setAttribute("visibility", "visible");
+      }
+    });
+  };
+  const plotSvg = byId("ResponsePlot");
+  let pending = null;
+  plotSvg.addEventListener("pointermove", (event) => {
+    if (!frequencyOfX) {
+      return;
+    }
+    const at = new DOMPoint(event.clientX, event.clientY).matrixTransform(
+      plotSvg.getScreenCTM().inverse());
+    if (at.x < PLOT.left || at.x > PLOT.left + PLOT.width) {
+      return;
+    }
+    // One readout a frame, however fast the mouse moves.
+    if (pending === null) {
+      requestAnimationFrame(() => {
+        readout(pending, 0);
+        pending = null;
+      });
+    }
+    pending = frequencyOfX(at.x);
+  });
+  // The desktop plot's keys: arrows a hundredth of a decade, Page Up/Down a tenth, Home and End
+  // the ends of the sweep.
+  const KEY_STEPS = { ArrowLeft: -0.01, ArrowRight: 0.01, PageDown: -0.1, PageUp: 0.1,
+                      Home: -Infinity, End: Infinity };
+  plotSvg.addEventListener("keydown", (event) => {
+    if (event.key in KEY_STEPS) {
+      event.preventDefault();
+      const step = KEY_STEPS[event.key];
+      readout(Number.isFinite(step) ? pointer : NaN, Number.isFinite(step) ? step : step > 0 ? 1e3 : -1e3);
+    }
+  });
+
+  const drawTables = (tables) => {
+    byId("ResponseTables").replaceChildren(...tables.map((table) => {
+      const block = element("section", { class: "table" });
+      const grid = element("table", { id: table.id });
+      grid.append(element("caption", {}, table.title));
+      const head = element("tr");
+      head.append(...table.headers.map((text) => element("th", { scope: "col" }, text)));
+      grid.append(element("thead"));
+      grid.tHead.append(head);
+      const body = element("tbody");
+      for (const row of table.rows) {
+        const tr = element("tr");
+        tr.append(...row.map((text, column) =>
+          element(column === 0 ? "th" : "td", column === 0 ? { scope: "row" } : {}, text)));
+        body.append(tr);
+      }
+      grid.append(body);
+      block.append(grid, element("p", { class: "note" }, table.note));
+      return block;
+    }));
+  };
+
+  const SAVE_KINDS = ["spice", "touchstone", "csv", "json"];
+  const download = (kind) => {
+    const { order, form } = shown;
+    call("horomeru_save", ["number", "number", "string", ...CONDITION_TYPES],
+         [SAVE_KINDS.indexOf(kind), order, form, ...conditionArguments(order)]).then((file) => {
+      if (!file || file.error) {
+        window.horomeruWarn(file ? file.error : "");
+        return;
+      }
+      const link = element("a", { download: file.file });
+      link.href = URL.createObjectURL(new Blob([file.text], { type: file.type }));
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    });
+  };
+
+  const drawSaves = (saves, commandLine, caption) => {
+    const area = byId("ResponseSaves");
+    area.replaceChildren(element("span", {}, panel.save), ...saves.map((save) => {
+      const button = element("button", { type: "button", id: `save-${save.kind}`,
+                                         "aria-label": save.title, title: save.file },
+                             save.button);
+      button.addEventListener("click", () => download(save.kind));
+      return button;
+    }));
+    const copy = element("button", { type: "button", id: "copyTables" }, panel.copyTables);
+    copy.addEventListener("click", () => navigator.clipboard?.writeText(
+      [...byId("ResponseTables").querySelectorAll("table")].map((table) =>
+        [table.caption.textContent, ...[...table.rows].map((row) =>
+          [...row.cells].map((cell) => cell.textContent).join("\t"))].join("\n")).join("\n\n") + "\n"));
+    area.append(copy);
+    byId("ResponseCommand").replaceChildren();
+    if (commandLine) {
+      byId("ResponseCommand").append(element("span", {}, caption), element("code", {}, commandLine));
+    }
+  };
+
+  const render = (answer) => {
+    byId("ResponseTitle").textContent = answer.title;
+    for (const field of answer.fields) {
+      byId(`${field.name}Message`).textContent = field.error;
+      byId(field.name).setAttribute("aria-invalid", field.error ? "true" : "false");
+    }
+    byId("parallelPairs").disabled = !answer.pairsEnabled;
+    byId("retune").disabled = !answer.retuneEnabled;
+    byId("ResponseStatus").textContent = answer.status;
+    for (const button of byId("ResponseSaves").querySelectorAll("[id^=save-]")) {
+      button.disabled = !(answer.accepted && answer.computed);
+    }
+    if (!answer.accepted) {
+      return; // the figures of the last accepted conditions stay
+    }
+    if (!answer.computed) {
+      byId("ResponsePlot").replaceChildren();
+      byId("ResponseDetail").replaceChildren();
+      byId("ResponseReadout").replaceChildren();
+      byId("ResponseLegend").replaceChildren();
+      byId("ResponseTables").replaceChildren();
+      byId("ResponseSaves").replaceChildren();
+      byId("ResponseCommand").replaceChildren();
+      return;
+    }
+    drawPlot(answer.plot);
+    drawDetail(answer.plot);
+    readout(pointer, 0);
+    drawTables(answer.tables);
+    drawSaves(answer.saves, answer.commandLine, answer.commandLineCaption);
+  };
+
+  function refresh() {
+    const { order, form } = shown;
+    return call("horomeru_response", ["number", "string", ...CONDITION_TYPES],
+                [order, form, ...conditionArguments(order)]).then((answer) => {
+      if (answer) {
+        render(answer);
+        document.body.dataset.response = `${order}${form}`;
+      }
+    });
+  }
+
+  const openView = async (order, form) => {
+    if (!panel) {
+      panel = await call("horomeru_conditions_panel", [], []);
+      buildConditions(panel);
+    }
+    shown = { order, form };
+    pointer = NaN;
+    showConditions(order);
+    await refresh();
+    if (!view.open) {
+      view.showModal();
+    }
+    byId("operatingFrequency").focus();
+  };
+  view.addEventListener("close", () => {
+    shown = null;
+    delete document.body.dataset.response;
+    menuOwner?.focus();
+  });
+  // A new run of the shown order shows its new design, as the desktop window follows its order.
+  document.addEventListener("horomeru-run", (event) => {
+    if (shown && shown.order === event.detail) {
+      refresh();
+    }
+  });
+
+  // --- The orders' context menus: on the compute buttons (a long press on a touch screen) ---
+  const menu = byId("OrderMenu");
+  menu.tabIndex = -1;
+  let menuOwner = null;
+  const closeMenu = () => {
+    menu.hidden = true;
+    menu.replaceChildren();
+  };
+  const runEntry = (order, entry) => {
+    closeMenu();
+    if (entry.action === "open") {
+      openView(order, entry.form);
+      return;
+    }
+    call("horomeru_copy", ["number", "string", "string"], [order, entry.action, entry.form])
+      .then((copy) => {
+        if (copy?.warning) {
+          window.horomeruWarn(copy.warning);
+        } else if (copy) {
+          navigator.clipboard?.writeText(copy.text);
+          document.body.dataset.copied = copy.text;
+        }
+      });
+  };
+  const openMenu = (button, left, top) => {
+    const order = Number(button.dataset.order);
+    menuOwner = button;
+    call("horomeru_order_menu", ["number"], [order]).then((entries) => {
+      menu.replaceChildren(...entries.map((entry, index) => {
+        const item = element("button", { type: "button", role: "menuitem", tabindex: "-1",
+                                         id: `OrderMenu${index}` }, entry.text);
+        item.disabled = !entry.enabled;
+        item.dataset.action = entry.action;
+        item.dataset.form = entry.form;
+        item.addEventListener("click", () => runEntry(order, entry));
+        return item;
+      }));
+      menu.setAttribute("aria-label", button.textContent);
+      menu.style.left = `${left + window.scrollX}px`;
+      menu.style.top = `${top + window.scrollY}px`;
+      menu.hidden = false;
+      // With no entry to use yet, the menu itself takes the keyboard, so that Escape closes it.
+      (menu.querySelector("button:not(:disabled)") ?? menu).focus();
+    });
+  };
+  for (const button of document.querySelectorAll("#Form1 button[data-order]")) {
+    button.setAttribute("aria-haspopup", "menu");
+    button.addEventListener("contextmenu", (event) => {
+      event.preventDefault();
+      openMenu(button, event.clientX, event.clientY);
+    });
+    // Shift+F10 and the menu key, the keyboard's ways to a context menu.
+    button.addEventListener("keydown", (event) => {
+      if ((event.key === "F10" && event.shiftKey) || event.key === "ContextMenu") {
+        event.preventDefault();
+        const r = button.getBoundingClientRect();
+        openMenu(button, r.left + r.width / 2, r.top + r.height / 2);
+      }
+    });
+  }
+  menu.addEventListener("keydown", (event) => {
+    const items = [...menu.querySelectorAll("button:not(:disabled)")];
+    const at = items.indexOf(document.activeElement);
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      const step = event.key === "ArrowDown" ? 1 : items.length - 1;
+      items[(at + step) % items.length]?.focus();
+    } else if (event.key === "Escape" || event.key === "Tab") {
+      event.preventDefault();
+      closeMenu();
+      menuOwner?.focus();
+    }
+  });
+  document.addEventListener("pointerdown", (event) => {
+    if (!menu.hidden && !menu.contains(event.target)) {
+      closeMenu();
+    }
+  });
+})();

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The page's response view of one ladder of an order, as the desktop's response window shows it:
+// the conditions read and checked, the plot's curves and grid, the parts, harmonics and passband
+// tables, and the files it saves. Everything is made here as texts and numbers in JSON; the page
+// only places the texts and maps the numbers onto pixels.
+
+#include "calc/calculation_run.hpp"
+#include "calc/result_plan.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace web {
+
+// The condition boxes as the user left them: texts as typed, a series by its place in the
+// choice list (0 = E6 … 5 = E192, -1 = none).
+struct ConditionTexts {
+    std::string operating;
+    std::string power;
+    std::string inductorQ;
+    std::string capacitorQ;
+    int capacitorSeries = -1;
+    int inductorSeries = -1;
+    bool parallelPairs = false;
+    bool retune = false;
+};
+
+// A table as the view shows it: texts only, units in the headers or the cells.
+struct TextTable {
+    std::string id;
+    std::string title;
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+    std::string note;
+};
+
+// The view's texts, as the JSON below carries them: the title, the message of each condition box
+// (empty when accepted), whether all are, why nothing is computed (empty when it is), the parts,
+// harmonics and passband tables and the saves' file names (none while nothing is computed), and
+// the horomeru-cli options for the same files where the command line can say them.
+struct ViewTexts {
+    std::string title;
+    std::array<std::string, 4> fieldErrors;
+    bool accepted = false;
+    std::string status;
+    std::vector<TextTable> tables;
+    std::vector<std::string> fileNames;
+    std::optional<std::string> commandLine;
+};
+
+ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                    const ConditionTexts& conditions);
+
+// What a save gives: a file, or why there is none.
+enum class SaveKind { Spice, Touchstone, Csv, Json };
+
+// {"title", "fields": [{"name", "caption", "unit", "error"} …], "pairsEnabled", "retuneEnabled",
+//  "accepted", "computed", "status", "plot": {…}, "tables": [{"id", "title", "headers", "rows",
+//  "note"} …], "saves": [{"kind", "button", "title", "file"} …], "commandLine"}
+std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                             const ConditionTexts& conditions);
+
+// The plot's readout, {"mhz", "text"}: every curve's |S21| and return loss at the pointer's
+// frequency, moved by `stepDecades` (the keys) and kept within the sweep; NaN for no pointer yet
+// (the keys then start from the sweep's middle). "null" while nothing is computed.
+std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                        const ConditionTexts& conditions, double pointerMHz, double stepDecades);
+
+// {"file", "type", "text"} or {"error"}: the bytes of one save, exactly as horomeru-cli writes
+// them for the same design.
+std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                     const ConditionTexts& conditions, SaveKind kind);
+
+// The form's conditions panel without a design: captions, units, hints, the series' names, for
+// the page to build its boxes from.
+std::string conditionsPanelJson();
+
+// The entries of an order's context menu: [{"text", "action", "form", "enabled"} …], action one
+// of "open", "values", "spice".
+std::string orderMenuJson(int order, bool ready);
+
+// "値をコピー": the order's values as tab-separated rows.
+std::string orderValuesText(int order, calc::DesignInputs inputs);
+
+// "SPICEネットリストをコピー": the design as computed, as a netlist; empty when the design lies
+// outside the engine's ranges.
+std::string orderSpiceText(int order, calc::LadderForm form, calc::DesignInputs inputs);
+
+// The warning the copies give for a design outside the engine's ranges.
+std::string designRangeWarning();
+
+// The desktop's second line of a result box's tooltip: "計算値 2.461 nH（.002461 µH）", the value
+// of the design to four significant digits in a fitting unit; nullopt when the design has no
+// such element.
+std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& slot,
+                                             calc::DesignInputs inputs);
+
+} // namespace web
