@@ -6,6 +6,7 @@
 #include "filter/network.hpp"
 #include "filter/ratings.hpp"
 #include "filter/standard_values.hpp"
+#include "filter/wound_ladder.hpp"
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ struct AnalysisRequest {
     std::optional<double> operatingMHz; // harmonics and passband match need it
     std::optional<double> powerW;       // ratings need it, and an operating frequency
     std::optional<Sweep> sweep;         // unset: 201 points from cutoff / 10 to 10 x cutoff
+    // Inductors wound on toroids (windLadder): their whole turns' inductance is the part as
+    // built. Not with an inductor series.
+    std::optional<CoreRequest> winding;
 };
 
 struct Analysis {
@@ -47,6 +51,7 @@ struct Analysis {
     std::vector<HarmonicAttenuation> harmonics; // when an operating frequency was given
     std::optional<PassbandMatch> passband;      // when an operating frequency was given
     std::vector<PartRating> ratings;            // when power and operating frequency were given
+    std::optional<WoundLadder> wound;           // when a winding was asked for
 };
 
 // The Butterworth ladder the request describes, analysed. Throws std::invalid_argument for any

@@ -26,6 +26,9 @@ enum class Input {
     HighestHarmonic,
     PowerW,
     Quality,
+    TolerancePercent,
+    Trials,
+    SpecDb,
     Count
 };
 
@@ -68,6 +71,15 @@ inline constexpr std::array<InputRange, static_cast<std::size_t>(Input::Count)> 
     // reactance, more resistor than reactance) to 10^6 (above a quartz crystal's). No Q at all
     // means lossless.
     {Input::Quality,         1,    1e6,    ""},
+    // A part's tolerance, ±%: from exact parts to ±50 %, beyond E6's ±20 % and any core's AL
+    // spread; a wider spread is no longer the part it is sold as.
+    {Input::TolerancePercent, 0,   50,     "%"},
+    // Monte Carlo trials: ten give a median and rough percentiles; 10^5 pin a yield of 50 % to
+    // ±0.16 % (its standard error) and take a minute or so on an order-9 ladder.
+    {Input::Trials,          10,   1e5,    ""},
+    // A limit a built filter must meet, attenuation or return loss: 0 dB up to 200 dB, beyond
+    // what any bench can measure.
+    {Input::SpecDb,          0,    200,    "dB"},
 }};
 // clang-format on
 
