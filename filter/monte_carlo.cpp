@@ -194,6 +194,8 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
                       {},
                       std::nullopt,
                       {},
+                      true,
+                      {},
                       {}};
     std::vector<double> frequencies;
     for (const ResponsePoint& point : analysis.response) {
@@ -202,14 +204,23 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
     result.frequenciesMHz = frequencies;
 
     std::vector<Limit> limits;
-    if (spec.secondHarmonicDb) {
-        limits.push_back({SecondHarmonic, *spec.secondHarmonicDb});
-    }
-    if (spec.thirdHarmonicDb) {
-        limits.push_back({ThirdHarmonic, *spec.thirdHarmonicDb});
-    }
-    if (spec.returnLossDb) {
-        limits.push_back({ReturnLoss, *spec.returnLossDb});
+    std::vector<SpecFigure> limitFigures;
+    const auto addLimit = [&](const std::optional<double>& limit, Figure figure, SpecFigure shown) {
+        if (limit) {
+            limits.push_back({figure, *limit});
+            limitFigures.push_back(shown);
+        }
+    };
+    addLimit(spec.secondHarmonicDb, SecondHarmonic, SpecFigure::SecondHarmonic);
+    addLimit(spec.thirdHarmonicDb, ThirdHarmonic, SpecFigure::ThirdHarmonic);
+    addLimit(spec.returnLossDb, ReturnLoss, SpecFigure::ReturnLoss);
+    std::vector<std::size_t> limitPassed(limits.size(), 0);
+    if (!limits.empty()) {
+        const double f0 = *request.operatingMHz;
+        const std::vector<HarmonicAttenuation> h = harmonicAttenuation(nominal, f0, losses);
+        const std::array<double, FigureCount> figures{h.at(0).attenuationDb, h.at(1).attenuationDb,
+                                                      worstReturnLoss(nominal, f0, losses)};
+        result.nominalMeetsSpec = meetsLimits(figures, limits);
     }
 
     std::vector<double> s21(trials * points);
@@ -255,6 +266,9 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
             figures[ThirdHarmonic] = record.harmonicAttenuationDb.at(1);
         }
         record.passed = meetsLimits(figures, limits);
+        for (std::size_t l = 0; l < limits.size(); ++l) {
+            limitPassed[l] += meetsLimits(figures, std::span(&limits[l], 1)) ? 1u : 0u;
+        }
         passed += record.passed ? 1 : 0;
         if (monteCarlo.keepTrials) {
             for (const LadderElement& element : trial.elements) {
@@ -280,6 +294,10 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
     }
     if (!limits.empty()) {
         result.yield = yieldOf(passed, trials);
+        for (std::size_t l = 0; l < limits.size(); ++l) {
+            result.limitYields.push_back(
+                {limitFigures[l], limits[l].lowest, yieldOf(limitPassed[l], trials)});
+        }
     }
     result.sensitivities = sensitivitiesOf(nominal, request);
     return result;

@@ -68,6 +68,14 @@ struct FigureSpread {
     double highest;
 };
 
+enum class SpecFigure { SecondHarmonic, ThirdHarmonic, ReturnLoss };
+
+struct LimitYield {
+    SpecFigure figure;
+    double limitDb;
+    YieldEstimate estimate;
+};
+
 // A figure at every sweep point: element i belongs to frequency i.
 struct SweepBand {
     std::vector<double> lowest;
@@ -109,8 +117,12 @@ struct MonteCarlo {
     std::optional<FigureSpread> worstReturnLossDb;
     std::vector<FigureSpread> harmonicAttenuationDb; // 2 f0, 3 f0, …
     std::optional<YieldEstimate> yield;              // when a spec was given
-    std::vector<PartSensitivity> sensitivities;      // ladder order
-    std::vector<TrialRecord> records;                // when kept
+    // Each limit on its own, in the order 2 f0, 3 f0, return loss (those given): which one costs
+    // the yield.
+    std::vector<LimitYield> limitYields;
+    bool nominalMeetsSpec = true;               // the ladder as built, every part at its value
+    std::vector<PartSensitivity> sensitivities; // ladder order
+    std::vector<TrialRecord> records;           // when kept
 };
 
 // A notch of a lossless ladder passes nothing (−∞ dB) and a perfect match reflects nothing (∞
