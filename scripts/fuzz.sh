@@ -13,6 +13,7 @@ fuzzers=(
     "calc_fuzzer calc calc.dict 4096"
     "touchstone_fuzzer touchstone touchstone.dict 8192"
     "json_fuzzer json json.dict 4096"
+    "cli_fuzzer cli cli.dict 1024"
 )
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
