@@ -79,8 +79,10 @@ void fillBand(SweepBand& band, const std::vector<double>& matrix, std::size_t tr
     }
 }
 
+// `stillWanted` is asked before every evaluation, so that a cancelled run ends promptly here too.
 std::vector<PartSensitivity> sensitivitiesOf(const LadderDesign& ladder,
-                                             const AnalysisRequest& request) {
+                                             const AnalysisRequest& request,
+                                             const std::function<bool()>& stillWanted) {
     const Losses& losses = request.losses;
     std::vector<PartSensitivity> result;
     std::vector<double> values;
@@ -96,7 +98,13 @@ std::vector<PartSensitivity> sensitivitiesOf(const LadderDesign& ladder,
     };
     const auto perPart = [&](const std::function<double(const LadderDesign&)>& figure) {
         return changesPerPercent(
-            [&](std::span<const double> moved) { return figure(withValues(moved)); }, values);
+            [&](std::span<const double> moved) {
+                if (!stillWanted()) {
+                    throw MonteCarloCancelled();
+                }
+                return figure(withValues(moved));
+            },
+            values);
     };
     const bool found = halfPowerFrequencyMHz(ladder, losses).has_value();
     std::vector<double> halfPower;
@@ -299,7 +307,8 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
                 {limitFigures[l], limits[l].lowest, yieldOf(limitPassed[l], trials)});
         }
     }
-    result.sensitivities = sensitivitiesOf(nominal, request);
+    result.sensitivities =
+        sensitivitiesOf(nominal, request, [&] { return !progress || progress(monteCarlo.trials); });
     return result;
 }
 

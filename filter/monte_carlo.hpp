@@ -142,7 +142,8 @@ struct MonteCarloCancelled : std::runtime_error {
 
 // Runs the trials on `analysis` (made by analyse from `request`: the ladder as built, its sweep,
 // losses and operating frequency). `progress`, when given, is called with the trials done after
-// every trial; returning false cancels the run (MonteCarloCancelled). Throws
+// every trial (and again, with the number of trials, while the sensitivities are computed);
+// returning false cancels the run (MonteCarloCancelled). Throws
 // std::invalid_argument for a tolerance or a trial count outside its range, trials times points
 // above kMostTrialPoints, a spec without an operating frequency or a spec figure outside
 // Input::SpecDb.

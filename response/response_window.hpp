@@ -7,6 +7,7 @@
 #include "response/report_tables.hpp"
 #include "response/settings.hpp"
 #include "response/shared_conditions.hpp"
+#include "response/tolerance_panel.hpp"
 
 #include <QPointer>
 #include <QString>
@@ -124,6 +125,8 @@ class ResponseWindow final : public QWidget {
     QLabel* passbandNote_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QPushButton*> exportButtons_;
+    QComboBox* core_ = nullptr;
+    TolerancePanel* tolerance_ = nullptr;
 };
 
 } // namespace response
