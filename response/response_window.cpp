@@ -503,7 +503,7 @@ QWidget* ResponseWindow::createTables() {
     row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 1);
     row->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
     row->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
-    row->addWidget(tolerance_->resultsWidget(), 1);
+    row->addWidget(tolerance_->resultsWidget());
     return area;
 }
 
@@ -550,7 +550,17 @@ QWidget* ResponseWindow::createButtons() {
 
 // Conditions take effect as they are typed; the first call computes the window's figures.
 void ResponseWindow::colourMessages() {
-    for (const NumberField& field : fields_) {
+    std::vector<NumberField> fields(fields_.begin(), fields_.end());
+    if (tolerance_ != nullptr) {
+        for (QLineEdit* edit : tolerance_->conditionsWidget()->findChildren<QLineEdit*>()) {
+            auto* message = tolerance_->conditionsWidget()->findChild<QLabel*>(
+                edit->objectName() + QStringLiteral("Message"));
+            if (message != nullptr) {
+                fields.push_back({edit, message});
+            }
+        }
+    }
+    for (const NumberField& field : fields) {
         QPalette palette = field.message->palette();
         palette.setColor(QPalette::WindowText, messageColour(this->palette()));
         field.message->setPalette(palette);
