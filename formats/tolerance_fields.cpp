@@ -47,6 +47,13 @@ std::string_view warningsText(const WoundLadder& wound) {
     return text;
 }
 
+// The catalogue name, "T-50-2"; lives until the next call on this thread, as warningsText's.
+std::string_view coreText(const WoundLadder& wound) {
+    thread_local std::string text;
+    text = filter::coreName(wound.core);
+    return text;
+}
+
 ReportValue harmonicAt(const PartSensitivity& part, std::size_t k) {
     return k < part.harmonicAttenuationDb.size() ? figure(part.harmonicAttenuationDb[k])
                                                  : ReportValue(Absent{});
@@ -62,7 +69,7 @@ double pct(double relative) {
 
 // clang-format off
 constexpr std::array<ReportColumn<WoundLadder>, 4> kCoreFields{{
-    {"core", "name", "core", "", [](const WoundLadder& w) { return ReportValue(w.core.size); }},
+    {"core", "name", "core", "", [](const WoundLadder& w) { return ReportValue(coreText(w)); }},
     {"core", "mix", "core_mix", "", [](const WoundLadder& w) { return ReportValue(w.core.mix); }},
     {"core", "chosen_by_size", "core_chosen_by_size", "", [](const WoundLadder& w) { return ReportValue(w.chosenBySize); }},
     {"core", "warnings", "core_warnings", "", [](const WoundLadder& w) { return ReportValue(warningsText(w)); }},

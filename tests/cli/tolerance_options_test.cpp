@@ -122,7 +122,7 @@ TEST(ToleranceOptions, JsonCarriesWindingsYieldBandsAndSensitivities) {
     const auto read = formats::readJson(outcome.out);
     ASSERT_TRUE(std::holds_alternative<formats::JsonValue>(read));
     const formats::JsonValue& report = std::get<formats::JsonValue>(read);
-    EXPECT_EQ(*member(member(report, "core"), "name").string(), "T-50");
+    EXPECT_EQ(*member(member(report, "core"), "name").string(), "T-50-2");
     const formats::JsonArray& windings = *member(report, "windings").array();
     ASSERT_EQ(windings.size(), 4u);
     // 0.354 µH on AL 49: 100·√(0.354/49) = 8.5 turns, rounded to 9 (window arithmetic's L1).
