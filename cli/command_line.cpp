@@ -7,12 +7,14 @@
 #include "filter/family_design.hpp"
 #include "filter/input_ranges.hpp"
 #include "formats/band_report.hpp"
+#include "filter/monte_carlo.hpp"
 #include "formats/csv_report.hpp"
 #include "formats/json_report.hpp"
 #include "formats/ladder_names.hpp"
 #include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/table_report.hpp"
+#include "formats/tolerance_table.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "numbers/number_reading.hpp"
 
@@ -76,6 +78,17 @@ enum class Option {
     ZerosAt,
     Band,
     HarmonicDbc,
+    Core,
+    Mix,
+    ToleranceC,
+    ToleranceL,
+    Distribution,
+    Trials,
+    Seed,
+    Min2f0,
+    Min3f0,
+    MinReturnLoss,
+    EachTrial,
     Count
 };
 
@@ -116,6 +129,17 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::ZerosAt,    "zeros-at",    '\0', "K,K,...",   "elliptic: transmission zeros at K times --operating"},
     {Option::Band,       "band",        '\0', "BAND",      "design for a band: LOW:HIGH in MHz, or 160m ... 70cm"},
     {Option::HarmonicDbc, "harmonic-dbc", '\0', "DB",      "with --band: 2nd and 3rd harmonics below the carrier, %r dB (default 50)"},
+    {Option::Core,       "core",        '\0', "CORE",      "wind the inductors on a toroid (T50-2 ...) or auto"},
+    {Option::Mix,        "mix",         '\0', "MIX",       "iron-powder mix for --core auto: 2 (default) or 6"},
+    {Option::ToleranceC, "tolerance-c", '\0', "PCT",       "capacitor tolerance, %r % (default by --series)"},
+    {Option::ToleranceL, "tolerance-l", '\0', "PCT",       "inductor tolerance, %r % (default by the core)"},
+    {Option::Distribution, "distribution", '\0', "DIST",  "gaussian (sigma = tolerance/3, default) or uniform"},
+    {Option::Trials,     "trials",      '\0', "N",         "Monte Carlo trials, %r (default 1000)"},
+    {Option::Seed,       "seed",        '\0', "S",         "seed of the trials, 0 to 2^64-1 (default 1)"},
+    {Option::Min2f0,     "min-2f0",     '\0', "DB",        "yield limit: attenuation at 2 f0, %r dB"},
+    {Option::Min3f0,     "min-3f0",     '\0', "DB",        "yield limit: attenuation at 3 f0, %r dB"},
+    {Option::MinReturnLoss, "min-return-loss", '\0', "DB", "yield limit: passband return loss, %r dB"},
+    {Option::EachTrial,  "each-trial",  '\0', "",          "with --format csv, every trial's parts and figures"},
 }};
 // clang-format on
 
@@ -279,7 +303,7 @@ struct NumberRule {
 };
 
 // clang-format off
-constexpr std::array<NumberRule, 12> kNumberRules{{
+constexpr std::array<NumberRule, 18> kNumberRules{{
     {Option::Frequency,  "the cutoff frequency",    Input::CutoffMHz},
     {Option::Resistance, "the resistance",          Input::ResistanceOhm},
     {Option::Operating,  "the operating frequency", Input::OperatingMHz},
@@ -292,6 +316,12 @@ constexpr std::array<NumberRule, 12> kNumberRules{{
     {Option::StopbandEdge, "the stopband edge",     Input::OperatingMHz},
     {Option::StopbandAttenuation, "the stopband attenuation", Input::AttenuationDb},
     {Option::HarmonicDbc, "the harmonic attenuation", Input::AttenuationDb},
+    {Option::ToleranceC, "the capacitors' tolerance", Input::TolerancePercent},
+    {Option::ToleranceL, "the inductors' tolerance",  Input::TolerancePercent},
+    {Option::Trials,     "the number of trials",    Input::Trials},
+    {Option::Min2f0,     "the least attenuation at 2 f0", Input::SpecDb},
+    {Option::Min3f0,     "the least attenuation at 3 f0", Input::SpecDb},
+    {Option::MinReturnLoss, "the least passband return loss", Input::SpecDb},
 }};
 // clang-format on
 
@@ -355,7 +385,16 @@ struct Run {
     std::optional<filter::BandRequirements> band;
     double returnLossDb = kDefaultReturnLossDb;
     bool operatingGiven = false;
+    std::optional<filter::MonteCarloRequest> monteCarlo;
 };
+
+// The analysis' sweep when none is given (filter/analysis.hpp).
+constexpr int kDefaultPoints = 201;
+
+// The options that ask for a Monte Carlo run.
+constexpr std::array kMonteCarloOptions{
+    Option::ToleranceC, Option::ToleranceL, Option::Distribution,  Option::Trials,   Option::Seed,
+    Option::Min2f0,     Option::Min3f0,     Option::MinReturnLoss, Option::EachTrial};
 
 // Turns the texts into a request. Malformed texts and impossible combinations are usage errors
 // and stop at the first; values outside their ranges are all collected.
@@ -401,6 +440,8 @@ class RequestBuilder {
                 longFlag(Option::Order) + ": a " + std::string(formats::familyName(spec.family)) +
                 " ladder has an odd order from 3 to 9; got " + std::string(*given_[Option::Order]));
         }
+        request.winding = winding(request.build);
+        run.monteCarlo = monteCarlo(run.format);
         if (usage_) {
             return *usage_;
         }
@@ -591,6 +632,119 @@ class RequestBuilder {
                                       rangeText(Input::SweepPoints) + " points" + got);
         }
         return Sweep{*from, *to, *points};
+    }
+
+    std::optional<filter::CoreRequest> winding(const BuildOptions& build) {
+        const auto text = given_[Option::Core];
+        if (!text) {
+            if (given_.has(Option::Mix)) {
+                fail(longFlag(Option::Mix) + " needs " + longFlag(Option::Core) + " auto");
+            }
+            return std::nullopt;
+        }
+        if (build.inductorSeries) {
+            fail(longFlag(Option::Core) + " winds the inductors; it cannot go with " +
+                 longFlag(Option::Inductors) + " series");
+        }
+        filter::CoreRequest request;
+        if (equalsIgnoringCase(*text, "auto")) {
+            if (const auto mix = given_[Option::Mix]) {
+                const std::optional<int> value = readWhole(*mix);
+                if (!value || !filter::mixData(*value)) {
+                    malformed(Option::Mix, *mix, "2 or 6");
+                } else {
+                    request.mix = *value;
+                }
+            }
+            return request;
+        }
+        if (given_.has(Option::Mix)) {
+            fail(longFlag(Option::Mix) + " goes with " + longFlag(Option::Core) +
+                 " auto; a named core has its own mix");
+        }
+        request.core = filter::findCore(*text);
+        if (!request.core) {
+            std::string names;
+            for (const std::string& name : filter::coreNames()) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            malformed(Option::Core, *text, "auto or a core of the table: " + names);
+        }
+        return request;
+    }
+
+    // The points of a well-formed sweep's text (its errors are the sweep's own to report).
+    int sweepPoints() const {
+        const std::string_view text = *given_[Option::Sweep];
+        const std::size_t last = text.rfind(':');
+        const std::optional<int> points =
+            last == std::string_view::npos ? std::nullopt : readWhole(text.substr(last + 1));
+        return points.value_or(kDefaultPoints);
+    }
+
+    std::optional<filter::MonteCarloRequest> monteCarlo(Format chosen) {
+        const bool asked = std::any_of(kMonteCarloOptions.begin(), kMonteCarloOptions.end(),
+                                       [this](Option option) { return given_.has(option); });
+        if (!asked) {
+            return std::nullopt;
+        }
+        if (chosen == Format::Spice || chosen == Format::S2p) {
+            fail("the Monte Carlo options go with --format table, csv or json");
+        }
+        if (given_.has(Option::EachTrial) && chosen != Format::Csv) {
+            fail(longFlag(Option::EachTrial) + " needs --format csv");
+        }
+        filter::MonteCarloRequest run;
+        run.keepTrials = given_.has(Option::EachTrial);
+        const auto fraction = [](std::optional<double> pct) {
+            return pct ? std::optional<double>(*pct / 100) : std::nullopt;
+        };
+        run.tolerances.capacitor = fraction(number(Option::ToleranceC));
+        run.tolerances.inductor = fraction(number(Option::ToleranceL));
+        if (const auto text = given_[Option::Distribution]) {
+            if (equalsIgnoringCase(*text, "uniform")) {
+                run.tolerances.spread = filter::Spread::Uniform;
+            } else if (!equalsIgnoringCase(*text, "gaussian")) {
+                malformed(Option::Distribution, *text, "gaussian or uniform");
+            }
+        }
+        if (const auto text = given_[Option::Trials]) {
+            const std::optional<int> value = readWhole(*text);
+            if (!value) {
+                malformed(Option::Trials, *text, "a whole number");
+            } else if (std::string problem = rangeProblem(ruleFor(Option::Trials), *value, *text);
+                       !problem.empty()) {
+                range_.messages.push_back(std::move(problem));
+            } else {
+                run.trials = *value;
+            }
+        }
+        if (const auto text = given_[Option::Seed]) {
+            std::uint64_t seed = 0;
+            const auto [end, error] =
+                std::from_chars(text->data(), text->data() + text->size(), seed);
+            if (text->empty() || end != text->data() + text->size() || error != std::errc()) {
+                malformed(Option::Seed, *text, "a whole number from 0 to 18446744073709551615");
+            }
+            run.seed = seed;
+        }
+        const int points = given_.has(Option::Sweep) ? sweepPoints() : kDefaultPoints;
+        if (static_cast<double>(run.trials) * points > filter::kMostTrialPoints) {
+            range_.messages.push_back(longFlag(Option::Trials) + ": " + std::to_string(run.trials) +
+                                      " trials on " + std::to_string(points) +
+                                      " sweep points are too many; trials times points must "
+                                      "stay within " +
+                                      shortestForPeople(filter::kMostTrialPoints));
+        }
+        run.spec.secondHarmonicDb = number(Option::Min2f0);
+        run.spec.thirdHarmonicDb = number(Option::Min3f0);
+        run.spec.returnLossDb = number(Option::MinReturnLoss);
+        for (const Option limit : {Option::Min2f0, Option::Min3f0, Option::MinReturnLoss}) {
+            if (given_.has(limit) && !given_.has(Option::Operating)) {
+                fail(longFlag(limit) + " needs " + longFlag(Option::Operating));
+            }
+        }
+        return run;
     }
 
     Format format() {
@@ -843,11 +997,16 @@ std::string report(const Run& run, std::ostream& err) {
 }
 
 std::string designReport(const Run& run, const Analysis& analysis) {
+    std::optional<filter::MonteCarlo> monteCarlo;
+    if (run.monteCarlo) {
+        monteCarlo = filter::runMonteCarlo(analysis, run.request, *run.monteCarlo);
+    }
+    const filter::MonteCarlo* const spread = monteCarlo ? &*monteCarlo : nullptr;
     switch (run.format) {
     case Format::Csv:
-        return formats::csvReport(analysis, run.request);
+        return formats::csvReport(analysis, run.request, spread);
     case Format::Json:
-        return formats::jsonReport(analysis, run.request);
+        return formats::jsonReport(analysis, run.request, spread);
     case Format::Spice:
         return formats::spiceNetlist(analysis, run.request);
     case Format::S2p:
@@ -855,7 +1014,12 @@ std::string designReport(const Run& run, const Analysis& analysis) {
     case Format::Table:
         break;
     }
-    return formats::tableReport(analysis, run.request, run.sweepGiven);
+    std::string text = formats::tableReport(analysis, run.request, run.sweepGiven) +
+                       formats::windingTable(analysis);
+    if (monteCarlo) {
+        text += formats::monteCarloTable(*monteCarlo);
+    }
+    return text;
 }
 
 int usageError(const UsageError& error, std::ostream& err) {

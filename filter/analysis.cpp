@@ -70,6 +70,23 @@ std::vector<PartRating> ratePairParts(const Analysis& analysis) {
     return parts;
 }
 
+// The built ladder's inductors replaced by their windings; re-tuned, the whole turns are too.
+void windInductors(Analysis& analysis, const AnalysisRequest& request) {
+    if (request.build.inductorSeries) {
+        throw std::invalid_argument("inductors are either wound or taken from a series");
+    }
+    const bool retune = request.build.retuneInductors && request.build.capacitorSeries;
+    // Ratings need both; without power the winding has no current to choose its wire by.
+    const std::optional<double> power = request.operatingMHz ? request.powerW : std::nullopt;
+    analysis.wound = windLadder(analysis.built->ladder, *request.winding, power,
+                                power ? request.operatingMHz : std::nullopt, request.losses,
+                                retune ? &analysis.design : nullptr);
+    for (const WoundInductor& inductor : analysis.wound->inductors) {
+        analysis.built->parts[inductor.element].builtValue =
+            analysis.built->ladder.elements[inductor.element].value;
+    }
+}
+
 } // namespace
 
 Analysis analyse(const AnalysisRequest& request) {
@@ -81,10 +98,13 @@ Analysis analyse(const AnalysisRequest& request) {
 
 Analysis analyse(const LadderDesign& design, const AnalysisRequest& request) {
     requireRanges(request);
-    Analysis analysis{design,       std::nullopt, std::nullopt, {}, {},
-                      std::nullopt, {},           std::nullopt, {}};
-    if (request.build.changesAnything()) {
+    Analysis analysis{design,       std::nullopt, std::nullopt, {}, {},           std::nullopt,
+                      {},           std::nullopt, {},           std::nullopt};
+    if (request.build.changesAnything() || request.winding) {
         analysis.built = buildLadder(analysis.design, request.build);
+    }
+    if (request.winding) {
+        windInductors(analysis, request);
     }
     const LadderDesign& ladder = analysis.analysed();
     const Losses& losses = request.losses;

@@ -6,6 +6,7 @@
 #include "filter/network.hpp"
 #include "filter/ratings.hpp"
 #include "filter/standard_values.hpp"
+#include "filter/wound_ladder.hpp"
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ struct AnalysisRequest {
     std::optional<double> operatingMHz; // harmonics and passband match need it
     std::optional<double> powerW;       // ratings need it, and an operating frequency
     std::optional<Sweep> sweep;         // unset: 201 points from cutoff / 10 to 10 x cutoff
+    // Inductors wound on toroids (windLadder): their whole turns' inductance is the part as
+    // built. Not with an inductor series.
+    std::optional<CoreRequest> winding;
 };
 
 struct Analysis {
@@ -54,6 +58,7 @@ struct Analysis {
     // voltage and split its current in proportion to their capacitances (the same Q, so at every
     // frequency); each dissipates its share's I^2 over its own loss resistance.
     std::vector<PartRating> pairRatings;
+    std::optional<WoundLadder> wound;           // when a winding was asked for
 };
 
 // The Butterworth ladder the request describes, analysed. Throws std::invalid_argument for any

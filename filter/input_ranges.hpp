@@ -31,6 +31,9 @@ enum class Input {
     AttenuationDb,
     ZeroMultiple,
     BandEdgeMHz,
+    TolerancePercent,
+    Trials,
+    SpecDb,
     Count
 };
 
@@ -88,6 +91,15 @@ inline constexpr std::array<InputRange, static_cast<std::size_t>(Input::Count)> 
     // An operating band's edges: the cutoff's lowest (a ripple edge sits at the band's top) up to
     // a tenth of its highest, so that a cutoff above the band stays within CutoffMHz.
     {Input::BandEdgeMHz,     1,    1e5,    "MHz"},
+    // A part's tolerance, ±%: from exact parts to ±50 %, beyond E6's ±20 % and any core's AL
+    // spread; a wider spread is no longer the part it is sold as.
+    {Input::TolerancePercent, 0,   50,     "%"},
+    // Monte Carlo trials: ten give a median and rough percentiles; 10^5 pin a yield of 50 % to
+    // ±0.16 % (its standard error) and take a minute or so on an order-9 ladder.
+    {Input::Trials,          10,   1e5,    ""},
+    // A limit a built filter must meet, attenuation or return loss: 0 dB up to 200 dB, beyond
+    // what any bench can measure.
+    {Input::SpecDb,          0,    200,    "dB"},
 }};
 // clang-format on
 

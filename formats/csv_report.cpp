@@ -3,6 +3,7 @@
 
 #include "formats/number_output.hpp"
 #include "formats/report_fields.hpp"
+#include "formats/tolerance_fields.hpp"
 
 #include <cmath>
 #include <optional>
@@ -70,9 +71,11 @@ template <typename Row> std::string csvTable(Columns<Row> columns, const std::ve
     return text;
 }
 
-std::string designSection(const ReportSubject& subject) {
+// quantity,value rows of the fields that are not absent.
+template <typename Subject>
+std::string quantitySection(Columns<Subject> fields, const Subject& subject) {
     std::string text = csvLine({"quantity", "value"});
-    for (const ReportColumn<ReportSubject>& field : designFields()) {
+    for (const ReportColumn<Subject>& field : fields) {
         const ReportValue value = field.value(subject);
         if (std::holds_alternative<Absent>(value)) {
             continue;
@@ -80,6 +83,66 @@ std::string designSection(const ReportSubject& subject) {
         std::vector<std::string> cells{std::string(field.csvName)};
         appendCells(cells, value, false);
         text += csvLine(cells);
+    }
+    return text;
+}
+
+std::string designSection(const ReportSubject& subject) {
+    return quantitySection(designFields(), subject);
+}
+
+// Every trial: its parts, figures and verdict.
+std::string trialSection(const filter::Analysis& analysis, const filter::MonteCarlo& run) {
+    std::vector<std::string> header{"trial"};
+    for (const filter::LadderElement& element : analysis.analysed().elements) {
+        header.push_back(element.name);
+    }
+    header.emplace_back("half_power_mhz");
+    header.emplace_back("passband_worst_return_loss_db");
+    const std::size_t harmonics =
+        run.records.empty() ? 0 : run.records.front().harmonicAttenuationDb.size();
+    for (std::size_t k = 0; k < harmonics; ++k) {
+        header.push_back("attenuation_" + std::to_string(k + 2) + "f0_db");
+    }
+    header.emplace_back("passed");
+    std::string text = csvLine(header);
+    for (std::size_t t = 0; t < run.records.size(); ++t) {
+        const filter::TrialRecord& record = run.records[t];
+        std::vector<std::string> cells{std::to_string(t + 1)};
+        for (const double value : record.values) {
+            cells.push_back(numberCell(value));
+        }
+        cells.push_back(record.halfPowerMHz ? numberCell(*record.halfPowerMHz) : std::string());
+        cells.push_back(record.worstReturnLossDb ? numberCell(*record.worstReturnLossDb)
+                                                 : std::string());
+        for (const double db : record.harmonicAttenuationDb) {
+            cells.push_back(numberCell(db));
+        }
+        cells.emplace_back(record.passed ? "true" : "false");
+        text += csvLine(cells);
+    }
+    return text;
+}
+
+std::string toleranceSections(const filter::Analysis& analysis,
+                              const filter::MonteCarlo* monteCarlo) {
+    std::string text;
+    if (analysis.wound) {
+        text += "\n# core\n" + quantitySection(coreFields(), *analysis.wound);
+        text += "\n# windings\n" + csvTable(windingColumns(), analysis.wound->inductors);
+    }
+    if (monteCarlo == nullptr) {
+        return text;
+    }
+    text += "\n# monte carlo\n" + quantitySection(monteCarloFields(), *monteCarlo);
+    if (monteCarlo->yield) {
+        text += "\n# limits\n" + csvTable(limitColumns(), monteCarlo->limitYields);
+    }
+    text += "\n# spread\n" + csvTable(spreadColumns(), spreadRows(*monteCarlo));
+    text += "\n# band\n" + csvTable(bandColumns(), bandRows(*monteCarlo));
+    text += "\n# sensitivities\n" + csvTable(sensitivityColumns(), monteCarlo->sensitivities);
+    if (!monteCarlo->records.empty()) {
+        text += "\n# trials\n" + trialSection(analysis, *monteCarlo);
     }
     return text;
 }
@@ -106,7 +169,8 @@ std::string responseSection(const std::vector<filter::ResponsePoint>& response) 
 
 } // namespace
 
-std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
+std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
+                      const filter::MonteCarlo* monteCarlo) {
     std::string text = "# design\n" + designSection({analysis, request});
     text += "\n# elements\n" + csvTable(elementColumns(analysis), elementRows(analysis));
     text += "\n# response\n" + responseSection(analysis.response);
@@ -119,7 +183,7 @@ std::string csvReport(const filter::Analysis& analysis, const filter::AnalysisRe
             text += "\n# pair_ratings\n" + csvTable(ratingColumns(), analysis.pairRatings);
         }
     }
-    return text;
+    return text + toleranceSections(analysis, monteCarlo);
 }
 
 } // namespace formats

@@ -3,6 +3,7 @@
 
 #include "formats/number_output.hpp"
 #include "formats/report_fields.hpp"
+#include "formats/tolerance_fields.hpp"
 
 #include <cmath>
 #include <optional>
@@ -153,7 +154,8 @@ std::string jsonResponse(const std::vector<filter::ResponsePoint>& response) {
 
 } // namespace
 
-std::string jsonReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
+std::string jsonReport(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
+                       const filter::MonteCarlo* monteCarlo) {
     Members top = members(designFields(), ReportSubject{analysis, request});
     top.emplace_back("elements", jsonRows(elementColumns(analysis), elementRows(analysis)));
     top.emplace_back("response", jsonResponse(analysis.response));
@@ -165,6 +167,23 @@ std::string jsonReport(const filter::Analysis& analysis, const filter::AnalysisR
         if (!analysis.pairRatings.empty()) {
             top.emplace_back("pair_ratings", jsonRows(ratingColumns(), analysis.pairRatings));
         }
+    }
+    if (analysis.wound) {
+        for (auto& member : members(coreFields(), *analysis.wound)) {
+            top.push_back(std::move(member));
+        }
+        top.emplace_back("windings", jsonRows(windingColumns(), analysis.wound->inductors));
+    }
+    if (monteCarlo != nullptr) {
+        Members run = members(monteCarloFields(), *monteCarlo);
+        if (monteCarlo->yield) {
+            run.emplace_back("limits", jsonRows(limitColumns(), monteCarlo->limitYields));
+        }
+        run.emplace_back("spread", jsonRows(spreadColumns(), spreadRows(*monteCarlo)));
+        run.emplace_back("band", jsonRows(bandColumns(), bandRows(*monteCarlo)));
+        run.emplace_back("sensitivities",
+                         jsonRows(sensitivityColumns(), monteCarlo->sensitivities));
+        top.emplace_back("monte_carlo", jsonObject(run));
     }
 
     std::string text = "{\n";

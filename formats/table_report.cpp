@@ -151,7 +151,11 @@ std::string heading(const Analysis& analysis, const AnalysisRequest& request) {
                 ": capacitors " +
                 (build.parallelPairs ? "as pairs in parallel" : "from the series") +
                 ", inductors " +
-                (build.inductorSeries    ? "from the series"
+                (build.inductorSeries ? "from the series"
+                 : request.winding
+                     ? (build.retuneInductors ? "wound on a toroid in whole turns re-tuned to "
+                                                "the capacitors"
+                                              : "wound on a toroid in whole turns")
                  : build.retuneInductors ? "wound and re-tuned to the capacitors"
                                          : "wound to value") +
                 ".\n";

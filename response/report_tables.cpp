@@ -5,6 +5,7 @@
 #include "ui-common/element_units.hpp"
 #include "ui-common/qt_text.hpp"
 
+#include <cmath>
 #include <cstddef>
 
 namespace response {
@@ -42,6 +43,59 @@ QString elementValueText(double value, calc::ElementKind kind, int digits) {
            ui::elementUnit(kind);
 }
 
+namespace {
+
+// Turns, wire and cut length beside each wound inductor; the core and its warnings in the note.
+void addWindings(TextTable& table, const filter::WoundLadder& wound) {
+    table.headers << QStringLiteral("巻数") << QStringLiteral("線材")
+                  << QStringLiteral("線長 (mm)");
+    for (QStringList& row : table.rows) {
+        row << kNone << kNone << kNone;
+    }
+    for (const filter::WoundInductor& inductor : wound.inductors) {
+        QStringList& row = table.rows[static_cast<qsizetype>(inductor.element)];
+        const filter::WindingPlan& plan = inductor.plan;
+        const qsizetype at = row.size() - 3;
+        row[at] = QStringLiteral("%1").arg(plan.turns) +
+                  (plan.fitsSingleLayer() ? QString() : QStringLiteral("（1層に入らない）"));
+        row[at + 1] = QStringLiteral("AWG %1（%2 mm）")
+                          .arg(plan.wire.awg)
+                          .arg(fixedDecimals(plan.wire.bareDiameterMm, 2));
+        row[at + 2] = compactNumber(std::round(plan.cutLengthMm), 6);
+    }
+}
+
+QString windingNote(const filter::WoundLadder& wound) {
+    QString note = QStringLiteral("インダクタは %1（AL %2 µH/100回）に巻き、巻数は整数")
+                       .arg(ui::toQString(filter::coreName(wound.core)),
+                            compactNumber(wound.core.alMicrohenryPer100Turns, 4));
+    if (wound.chosenBySize) {
+        note += QStringLiteral("。全部が1層に入る最小のコアです");
+    }
+    for (const filter::WindingWarning warning : wound.warnings) {
+        switch (warning) {
+        case filter::WindingWarning::OutsideMixRange:
+            note += QStringLiteral("。注意: 周波数がこのミックスの推奨範囲外です");
+            break;
+        case filter::WindingWarning::NoCoreFits:
+            note += QStringLiteral("。注意: どのコアでも1層に入りません（最大のコアを表示）");
+            break;
+        case filter::WindingWarning::NotOneLayer:
+            note += QStringLiteral("。注意: 1層に入らない巻線があります");
+            break;
+        case filter::WindingWarning::WireTooThin:
+            note += QStringLiteral("。注意: AWG 10 より太い線が必要な電流です");
+            break;
+        case filter::WindingWarning::NoCurrent:
+            note += QStringLiteral("。線径は送信電力を入れると電流から選びます（今は AWG 28）");
+            break;
+        }
+    }
+    return note + QStringLiteral("。線長はリード 25 mm ×2 を含みます");
+}
+
+} // namespace
+
 TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
     TextTable table{QStringLiteral("部品表"),
                     {QStringLiteral("素子"), QStringLiteral("計算値"), QStringLiteral("実装値"),
@@ -64,11 +118,17 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
         }
         table.rows << row;
     }
+    if (analysis.wound) {
+        addWindings(table, *analysis.wound);
+    }
     if (!analysis.ratings.empty()) {
         table.note = QStringLiteral("電圧と電流は、送信電力 %1 W、0〜%2 MHz での最大値")
                          .arg(compactNumber(*request.powerW, 6), megahertz(*request.operatingMHz));
     } else {
         table.note = QStringLiteral("電圧と電流は、運用周波数と送信電力を入力すると表示されます");
+    }
+    if (analysis.wound) {
+        table.note += QStringLiteral("\n") + windingNote(*analysis.wound);
     }
     return table;
 }

@@ -47,7 +47,11 @@ QSizeF legendSize(const QFontMetricsF& metrics, const PlotContent& content) {
     for (const PlotCurve& curve : content.curves) {
         textWidth = std::max(textWidth, metrics.horizontalAdvance(curve.label));
     }
-    return {sample + textWidth + 22, row * static_cast<double>(content.curves.size()) + 8};
+    const std::size_t rows = content.curves.size() + (content.band ? 1 : 0);
+    if (content.band) {
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(content.band->label));
+    }
+    return {sample + textWidth + 22, row * static_cast<double>(rows) + 8};
 }
 
 // |S21| above the return loss, sharing the frequency axis, |S21| with the larger share of the
@@ -157,6 +161,11 @@ QString dbLabel(double db, double step) {
 QColor faded(QColor colour, int alpha) {
     colour.setAlpha(alpha);
     return colour;
+}
+
+// The Monte Carlo band: the as-built curve's orange, a quarter opaque, on light and dark alike.
+QColor bandColour() {
+    return faded(builtCurveStyle().colour, 64);
 }
 
 // A value far outside the panel is drawn just beyond its edge: the clip hides it, and no
@@ -330,6 +339,14 @@ void drawLegend(QPainter& painter, const QRectF& box, const PlotContent& content
                          Qt::AlignLeft | Qt::AlignVCenter, curve.label);
         y += row;
     }
+    if (content.band) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bandColour());
+        painter.drawRect(QRectF(box.left() + 6, y - row / 3, sample, 2 * row / 3));
+        painter.setPen(palette.color(QPalette::Text));
+        painter.drawText(QRectF(box.left() + 12 + sample, y - row / 2, box.width(), row),
+                         Qt::AlignLeft | Qt::AlignVCenter, content.band->label);
+    }
 }
 
 // The pointer's frequency across the panels that show it, with a dot on each curve.
@@ -355,6 +372,30 @@ void drawPointer(QPainter& painter, const PlotContent& content, double pointerMH
     }
 }
 
+// The band as one filled shape: along its high edge, back along its low edge; in the as-built
+// curve's colour, faint enough for the curves to stay readable over it.
+void drawBand(QPainter& painter, const QRectF& clip, const LogAxis& frequency, const DbAxis& axis,
+              const std::vector<double>& frequencies, const std::vector<double>& low,
+              const std::vector<double>& high) {
+    if (frequencies.empty() || low.size() != frequencies.size() ||
+        high.size() != frequencies.size()) {
+        return;
+    }
+    QPolygonF shape;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        shape << QPointF(frequency.x(frequencies[i]), clampedY(axis, high[i]));
+    }
+    for (std::size_t i = frequencies.size(); i-- > 0;) {
+        shape << QPointF(frequency.x(frequencies[i]), clampedY(axis, low[i]));
+    }
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bandColour());
+    painter.drawPolygon(shape);
+    painter.restore();
+}
+
 // |S21| and the return loss over the view's range.
 void paintMainPanels(QPainter& painter, const Panels& panels, const PlotContent& content,
                      const PlotView& view, const QPalette& palette,
@@ -375,6 +416,13 @@ void paintMainPanels(QPainter& painter, const Panels& panels, const PlotContent&
     drawMarkers(
         painter, {panels.transmission, panels.returnLoss}, content, view.fromMHz, view.toMHz,
         [&frequency](double megahertz) { return frequency.x(megahertz); }, palette);
+    if (content.band) {
+        const PlotBand& band = *content.band;
+        drawBand(painter, panels.transmission, frequency, transmission, band.frequenciesMHz,
+                 band.s21LowDb, band.s21HighDb);
+        drawBand(painter, panels.returnLoss, frequency, returnLoss, band.frequenciesMHz,
+                 band.returnLossLowDb, band.returnLossHighDb);
+    }
     for (const PlotCurve& curve : content.curves) {
         drawPath(painter, curve, panels.transmission,
                  mainPoints(curve, frequency, transmission, transmissionOf));

@@ -31,11 +31,23 @@ struct PlotMarker {
     QString label;
 };
 
+// The spread of a Monte Carlo run, shaded behind the curves: from its low to its high values of
+// |S21| and return loss at each frequency.
+struct PlotBand {
+    QString label;
+    std::vector<double> frequenciesMHz;
+    std::vector<double> s21LowDb;
+    std::vector<double> s21HighDb;
+    std::vector<double> returnLossLowDb;
+    std::vector<double> returnLossHighDb;
+};
+
 struct PlotContent {
     double fromMHz = 0.1;
     double toMHz = 10;
     std::vector<PlotCurve> curves;
     std::vector<PlotMarker> markers;
+    std::optional<PlotBand> band;
 };
 
 // Curve colours that keep at least 3:1 contrast against both a white and a near-black

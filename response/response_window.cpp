@@ -132,7 +132,7 @@ const QString kPlotName = QStringLiteral(
 
 // Room for the plot and all three tables without scrolling, where the screen has it.
 QSize initialSize() {
-    QSize size(1180, 860);
+    QSize size(1280, 940);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         size = size.boundedTo(screen->availableGeometry().size() * 0.92);
     }
@@ -230,13 +230,17 @@ void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
     note.setText(text.note);
 }
 
-QString curveLabelForBuild(const filter::BuildOptions& build) {
+QString curveLabelForBuild(const filter::BuildOptions& build,
+                           const std::optional<filter::WoundLadder>& wound) {
     QStringList parts;
     if (build.capacitorSeries) {
         parts << QStringLiteral("C: ") + seriesText(*build.capacitorSeries);
     }
     if (build.inductorSeries) {
         parts << QStringLiteral("L: ") + seriesText(*build.inductorSeries);
+    }
+    if (wound) {
+        parts << QStringLiteral("L: %1に巻線").arg(ui::toQString(filter::coreName(wound->core)));
     }
     return QStringLiteral("実装値（%1）").arg(parts.join(QStringLiteral(", ")));
 }
@@ -254,7 +258,8 @@ QString curveLabelForLosses(const filter::Losses& losses) {
 
 // The design as computed, the ladder as built when a series is chosen, and the analysed ladder
 // with its losses when a Q is given; each drawn only when it differs from the ones before.
-PlotContent plotContent(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
+PlotContent plotContent(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
+                        const std::optional<filter::MonteCarlo>& monteCarlo) {
     PlotContent content;
     content.fromMHz = request.sweep->fromMHz;
     content.toMHz = request.sweep->toMHz;
@@ -277,12 +282,22 @@ PlotContent plotContent(const filter::Analysis& analysis, const filter::Analysis
     content.curves.push_back(curve(QStringLiteral("設計値"), designCurveStyle(), analysis.design,
                                    lossless, !analysis.built && !lossy));
     if (analysis.built) {
-        content.curves.push_back(curve(curveLabelForBuild(request.build), builtCurveStyle(),
-                                       analysis.built->ladder, lossless, !lossy));
+        content.curves.push_back(curve(curveLabelForBuild(request.build, analysis.wound),
+                                       builtCurveStyle(), analysis.built->ladder, lossless,
+                                       !lossy));
     }
     if (lossy) {
         content.curves.push_back(curve(curveLabelForLosses(request.losses), lossyCurveStyle(),
                                        analysis.analysed(), request.losses, true));
+    }
+    if (monteCarlo && monteCarlo->frequenciesMHz.size() == analysis.response.size()) {
+        content.band = PlotBand{QStringLiteral("許容差のばらつき（5〜95 %%）")
+                                    .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                                monteCarlo->frequenciesMHz,
+                                monteCarlo->s21Db.p5,
+                                monteCarlo->s21Db.p95,
+                                monteCarlo->returnLossDb.p5,
+                                monteCarlo->returnLossDb.p95};
     }
     if (request.operatingMHz) {
         content.markers.push_back({*request.operatingMHz, QStringLiteral("f0")});
@@ -316,7 +331,13 @@ void ResponseWindow::buildWindow() {
     setObjectName(QStringLiteral("ResponseWindow"));
     auto* layout = new QGridLayout(this);
     // Created in the order Tab visits them: conditions, plot, tables, buttons.
-    layout->addWidget(createConditions(), 0, 1);
+    auto* conditionsColumn = new QWidget(this);
+    auto* conditionsLayout = new QVBoxLayout(conditionsColumn);
+    conditionsLayout->setContentsMargins(0, 0, 0, 0);
+    conditionsLayout->addWidget(createConditions(), 1);
+    tolerance_ = new TolerancePanel(this);
+    conditionsLayout->addWidget(tolerance_->conditionsWidget());
+    layout->addWidget(conditionsColumn, 0, 1);
     layout->addWidget(createPlotArea(), 0, 0);
     int row = 1;
     if (givenDesign_) {
@@ -390,6 +411,25 @@ QWidget* ResponseWindow::createConditions() {
             grid->addWidget(inductorSeries_, row + 2, 1, 1, 2);
             grid->addWidget(retune_, row + 3, 0, 1, 3);
             row += 4;
+            core_ = new QComboBox(box);
+            core_->setObjectName(QStringLiteral("core"));
+            core_->setAccessibleName(QStringLiteral("トロイダルコア"));
+            core_->setAccessibleDescription(
+                QStringLiteral("インダクタを巻くトロイダルコア。巻数は整数に丸め、その巻数の"
+                               "インダクタンスを実装値として計算します"));
+            core_->addItem(QStringLiteral("巻かない（値のまま）"), QString());
+            core_->addItem(QStringLiteral("自動（ミックス2で1層に収まる最小）"),
+                           QStringLiteral("auto2"));
+            core_->addItem(QStringLiteral("自動（ミックス6で1層に収まる最小）"),
+                           QStringLiteral("auto6"));
+            for (const std::string& name : filter::coreNames()) {
+                core_->addItem(ui::toQString(name), ui::toQString(name));
+            }
+            auto* coreLabel = new QLabel(QStringLiteral("トロイダルコア"), box);
+            coreLabel->setBuddy(core_);
+            grid->addWidget(coreLabel, row, 0);
+            grid->addWidget(core_, row, 1, 1, 2);
+            row += 1;
         }
     }
     // Said in words as well: a dark colour scheme may show the boxes' hints faintly.
@@ -493,6 +533,7 @@ QWidget* ResponseWindow::createTables() {
     matchWarning_->hide();
     passband->layout()->addWidget(matchWarning_);
     row->addWidget(passband);
+    row->addWidget(tolerance_->resultsWidget());
     return area;
 }
 
@@ -558,7 +599,17 @@ void ResponseWindow::colourMessages() {
         palette.setColor(QPalette::WindowText, messageColour(this->palette()));
         matchWarning_->setPalette(palette);
     }
-    for (const NumberField& field : fields_) {
+    std::vector<NumberField> fields(fields_.begin(), fields_.end());
+    if (tolerance_ != nullptr) {
+        for (QLineEdit* edit : tolerance_->conditionsWidget()->findChildren<QLineEdit*>()) {
+            auto* message = tolerance_->conditionsWidget()->findChild<QLabel*>(
+                edit->objectName() + QStringLiteral("Message"));
+            if (message != nullptr) {
+                fields.push_back({edit, message});
+            }
+        }
+    }
+    for (const NumberField& field : fields) {
         QPalette palette = field.message->palette();
         palette.setColor(QPalette::WindowText, messageColour(this->palette()));
         field.message->setPalette(palette);
@@ -600,6 +651,11 @@ void ResponseWindow::connectConditions() {
     for (QCheckBox* box : {parallelPairs_, retune_}) {
         connect(box, &QCheckBox::toggled, this, &ResponseWindow::conditionsChanged);
     }
+    connect(core_, &QComboBox::currentIndexChanged, this, &ResponseWindow::conditionsChanged);
+    connect(tolerance_, &TolerancePanel::resultChanged, this, [this] {
+        plot_->setContent(computed_ ? plotContent(analysis_, request_, tolerance_->result())
+                                    : PlotContent{});
+    });
     conditionsChanged();
 }
 
@@ -640,7 +696,11 @@ std::optional<Settings> ResponseWindow::readConditions() {
 
     // Pairs only for capacitors taken from a series; re-tuning only for inductors that are wound.
     const std::optional<filter::ESeries> capacitors = chosenSeries(*capacitorSeries_);
-    const std::optional<filter::ESeries> inductors = chosenSeries(*inductorSeries_);
+    const QString coreKey = core_->currentData().toString();
+    // Wound inductors take no series.
+    inductorSeries_->setEnabled(coreKey.isEmpty());
+    const std::optional<filter::ESeries> inductors =
+        coreKey.isEmpty() ? chosenSeries(*inductorSeries_) : std::nullopt;
     parallelPairs_->setEnabled(capacitors.has_value());
     retune_->setEnabled(capacitors.has_value() && !inductors);
     if (!allAccepted) {
@@ -655,6 +715,11 @@ std::optional<Settings> ResponseWindow::readConditions() {
     settings.build.retuneInductors = retune_->isEnabled() && retune_->isChecked();
     settings.losses.inductorQ = read[InductorQ].value.value_or(0);
     settings.losses.capacitorQ = read[CapacitorQ].value.value_or(0);
+    if (coreKey == QStringLiteral("auto2") || coreKey == QStringLiteral("auto6")) {
+        settings.winding = filter::CoreRequest{std::nullopt, coreKey.back().digitValue()};
+    } else if (!coreKey.isEmpty()) {
+        settings.winding = filter::CoreRequest{filter::findCore(coreKey.toStdString()), 2};
+    }
     return settings;
 }
 
@@ -662,7 +727,8 @@ ConditionTexts ResponseWindow::conditionTexts() const {
     return {fields_[Operating].edit->text(), fields_[Power].edit->text(),
             fields_[InductorQ].edit->text(), fields_[CapacitorQ].edit->text(),
             chosenSeries(*capacitorSeries_), chosenSeries(*inductorSeries_),
-            parallelPairs_->isChecked(),     retune_->isChecked()};
+            parallelPairs_->isChecked(),     retune_->isChecked(),
+            core_->currentData().toString()};
 }
 
 // What the order's other window has just been given.
@@ -684,6 +750,7 @@ void ResponseWindow::setConditionTexts(const ConditionTexts& texts) {
     chooseSeries(*inductorSeries_, texts.inductorSeries);
     parallelPairs_->setChecked(texts.parallelPairs);
     retune_->setChecked(texts.retune);
+    core_->setCurrentIndex(std::max(0, core_->findData(texts.core)));
     showingShared_ = false;
 }
 
@@ -738,17 +805,20 @@ void ResponseWindow::recompute() {
         status_->setText(problem);
         status_->show();
         showFigures();
+        tolerance_->showDesign(analysis_, request_, computed_);
         return;
     }
     if (inputsAccepted_) {
         status_->hide();
     }
     showFigures();
+    tolerance_->showDesign(analysis_, request_, computed_);
     Q_EMIT recomputed();
 }
 
 void ResponseWindow::showFigures() {
-    plot_->setContent(computed_ ? plotContent(analysis_, request_) : PlotContent{});
+    // A band of the figures before is no band of these: it comes back with the run for them.
+    plot_->setContent(computed_ ? plotContent(analysis_, request_, std::nullopt) : PlotContent{});
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));
@@ -758,8 +828,14 @@ void ResponseWindow::showFigures() {
 }
 
 QString ResponseWindow::tablesText() const {
-    const std::array tables{partsTable(analysis_, request_), harmonicsTable(analysis_, request_),
-                            passbandTable(analysis_, request_)};
+    std::vector<TextTable> tables{partsTable(analysis_, request_),
+                                  harmonicsTable(analysis_, request_),
+                                  passbandTable(analysis_, request_)};
+    if (tolerance_->result()) {
+        for (const TextTable& table : tolerance_->tables()) {
+            tables.push_back(table);
+        }
+    }
     return tabSeparated(tables);
 }
 

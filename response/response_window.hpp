@@ -7,6 +7,7 @@
 #include "response/report_tables.hpp"
 #include "response/settings.hpp"
 #include "response/shared_conditions.hpp"
+#include "response/tolerance_panel.hpp"
 
 #include <QPointer>
 #include <QString>
@@ -138,6 +139,8 @@ class ResponseWindow final : public QWidget {
     std::optional<filter::LadderDesign> givenDesign_;
     void buildWindow();
     std::function<void(double, double, int)> calculatorInput_;
+    QComboBox* core_ = nullptr;
+    TolerancePanel* tolerance_ = nullptr;
 };
 
 } // namespace response

@@ -65,6 +65,7 @@ filter::AnalysisRequest analysisRequest(int order, calc::LadderForm form, calc::
     request.operatingMHz = settings.operatingMHz;
     request.powerW = settings.powerW;
     request.sweep = filter::Sweep{inputs.f / 10, inputs.f * 10, kSweepPoints};
+    request.winding = settings.winding;
     return request;
 }
 

@@ -36,6 +36,7 @@ struct Settings {
     std::optional<double> powerW;
     filter::BuildOptions build;
     filter::Losses losses;
+    std::optional<filter::CoreRequest> winding; // inductors wound on a toroid
 };
 
 // Points of the plotted sweep from cutoff / 10 to 10 x cutoff: about 200 a decade, so that the

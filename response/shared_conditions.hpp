@@ -20,6 +20,7 @@ struct ConditionTexts {
     std::optional<filter::ESeries> inductorSeries;
     bool parallelPairs = false;
     bool retune = false;
+    QString core; // the toroid choice's key: empty, "auto2", "auto6" or a core's name
 
     friend bool operator==(const ConditionTexts&, const ConditionTexts&) = default;
 };

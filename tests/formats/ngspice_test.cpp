@@ -3,6 +3,7 @@
 // and its V(out) must agree with the library's S21 at every point of the sweep.
 
 #include "filter/analysis.hpp"
+#include "filter/monte_carlo.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_reader.hpp"
 #include "formats/touchstone_writer.hpp"
@@ -56,6 +57,7 @@ struct SpiceCase {
     double inductorQ = 0;
     double capacitorQ = 0;
     std::optional<filter::Sweep> sweep = std::nullopt;
+    std::optional<filter::CoreRequest> winding = std::nullopt;
 };
 
 void PrintTo(const SpiceCase& c, std::ostream* os) {
@@ -77,6 +79,7 @@ filter::AnalysisRequest requestFor(const SpiceCase& c) {
     request.build.retuneInductors = c.retune;
     request.losses = {c.inductorQ, c.capacitorQ};
     request.sweep = c.sweep;
+    request.winding = c.winding;
     return request;
 }
 
@@ -480,6 +483,9 @@ const SpiceCase kCases[] = {
     {"StopJustUnderADecade_Order3T_Exact", 3, T, kExact, 1.6882, 104.31},
     {"WideSweep_Order3T_Window",         3, T,  kWindow, 7.1,   50, std::nullopt, false, false, false, 0, 0, filter::Sweep{0.1, 1000, 401}},
     {"OddSweep_Order5T_Lossy",           5, T,  kExact,  7.1,   50, std::nullopt, false, false, false, 80, 0, filter::Sweep{1, 30, 57}},
+    // Whole turns on toroids: the exported netlist carries the wound inductance.
+    {"WoundT50_2_E12_Order7T_Window",    7, T,  kWindow, 10,    50, ESeries::E12, false, false, false, 0, 0, std::nullopt, filter::CoreRequest{filter::findCore("T50-2"), 2}},
+    {"WoundMix6Retuned_Order5Pi_Exact",  5, Pi, kExact,  21,    50, ESeries::E24, false, false, true, 0, 0, std::nullopt, filter::CoreRequest{std::nullopt, 6}},
 };
 // clang-format on
 
@@ -505,6 +511,7 @@ struct TrapSpiceCase {
     double inductorQ = 0;
     double capacitorQ = 0;
     double operatingShare = 0.9; // of the passband edge: where the ratings are compared
+    bool wound = false;          // every inductor, the traps' too, wound on the smallest mix-2 core
 };
 
 void PrintTo(const TrapSpiceCase& c, std::ostream* os) {
@@ -531,6 +538,9 @@ TrapCaseAnalysis analyseCase(const TrapSpiceCase& c, bool lossless = false) {
     }
     request.operatingMHz = c.operatingShare * c.edgeMHz;
     request.powerW = 100;
+    if (c.wound) {
+        request.winding = filter::CoreRequest{std::nullopt, 2};
+    }
     result.analysis =
         filter::analyse(filter::scalePrototype(result.prototype, c.edgeMHz, c.resistance), request);
     return result;
@@ -868,10 +878,100 @@ const TrapSpiceCase kTrapCases[] = {
     {"Cauer7Pi_E24PairsSeriesL",    [] { return filter::cauerPrototype(7, 0.1, 1.15, kFormPi); }, 21, 50, ESeries::E24, true, true},
     {"Harmonics9T_E6RetunedLossy",  [] { return filter::ellipticPrototype(9, 0.01, zeros({2, 3, 4, 5}), kFormT); }, 3.5, 600, ESeries::E6, false, false, true, 120, 1000},
     {"Cauer9Pi_Edge1p05",           [] { return filter::cauerPrototype(9, 0.1, 1.05, kFormPi); }, 144, 50},
+    {"Cauer7T_WoundE12Retuned",     [] { return filter::cauerPrototype(7, 0.1, 1.3, kFormT); },  7.1, 50, ESeries::E12, false, false, true, 0, 0, 0.9, true},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Prototypes, NgspiceTrapLadder, testing::ValuesIn(kTrapCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The Monte Carlo run's sensitivities against finite differences that ngspice computes: the
+// exported netlist with one part 1 % up and 1 % down, the -3 dB frequency found by ngspice's
+// WHEN on a fine sweep and the attenuation at 2 f0 by FIND, halved differences against ours.
+
+struct SpiceFigures {
+    double halfPowerHz;
+    double secondHarmonicDb; // attenuation
+};
+
+SpiceFigures measuredWith(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
+                          const std::string& part, double factor) {
+    const filter::LadderDesign& ladder = analysis.analysed();
+    const double f3 = *analysis.halfPowerMHz * 1e6;
+    const double twice = 2 * *request.operatingMHz * 1e6;
+    std::string control = ".control\n";
+    control += "ac lin 40001 " + number17(0.9 * f3) + " " + number17(1.1 * f3) + "\n";
+    control += "meas ac f3 WHEN vdb(out)=" + number17(10 * std::log10(0.5)) + " CROSS=1\n";
+    control += "ac lin 3 " + number17(0.9 * twice) + " " + number17(1.1 * twice) + "\n";
+    control += "meas ac h2 FIND vdb(out) AT=" + number17(twice) + "\nquit 0\n.endc\n";
+    std::string deck =
+        rewritten(formats::spiceNetlist(analysis, request), [&](const std::string& line) {
+            if (line.starts_with(".ac") || line.starts_with(".print")) {
+                return std::string();
+            }
+            const std::vector<std::string> f = fieldsOf(line);
+            if (f.size() == 4 && f[0] == part) {
+                for (const filter::LadderElement& element : ladder.elements) {
+                    if (element.name == part) {
+                        return f[0] + " " + f[1] + " " + f[2] + " " +
+                               number17(element.value * factor);
+                    }
+                }
+            }
+            return line;
+        });
+    deck.insert(deck.rfind(".end"), control);
+    const ScratchDirectory scratch;
+    std::ofstream(scratch.path() / "ladder.cir") << deck;
+    const std::string command =
+        "cd '" + scratch.path().string() + "' && ngspice -b ladder.cir >ngspice.log 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("ngspice failed:\n" + readAll(scratch.path() / "ngspice.log"));
+    }
+    std::map<std::string, double> measured;
+    std::istringstream log(readAll(scratch.path() / "ngspice.log"));
+    for (std::string line; std::getline(log, line);) {
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields.size() >= 3 && fields[1] == "=") {
+            measured[fields[0]] = readDouble(fields[2]);
+        }
+    }
+    if (!measured.contains("f3") || !measured.contains("h2")) {
+        throw std::runtime_error("ngspice measured no f3 or h2:\n" + deck + "\n" +
+                                 readAll(scratch.path() / "ngspice.log"));
+    }
+    return {measured.at("f3"), -measured.at("h2")};
+}
+
+TEST(NgspiceSensitivity, EachPartMovesTheFiguresAsNgspiceFindsIt) {
+    ASSERT_EQ(std::system("command -v ngspice >/dev/null 2>&1"), 0);
+    filter::AnalysisRequest request;
+    request.order = 7;
+    request.cutoffMHz = 10;
+    request.resistance = 50;
+    request.build.capacitorSeries = ESeries::E12;
+    request.operatingMHz = 7.1;
+    request.powerW = 100;
+    request.winding = filter::CoreRequest{filter::findCore("T50-2"), 2};
+    request.sweep = filter::Sweep{1, 100, 21};
+    const filter::Analysis analysis = filter::analyse(request);
+    filter::MonteCarloRequest asked;
+    asked.trials = 10;
+    const filter::MonteCarlo run = filter::runMonteCarlo(analysis, request, asked);
+    ASSERT_EQ(run.sensitivities.size(), analysis.analysed().elements.size());
+    for (const filter::PartSensitivity& part : run.sensitivities) {
+        const SpiceFigures up = measuredWith(analysis, request, part.name, 1.01);
+        const SpiceFigures down = measuredWith(analysis, request, part.name, 0.99);
+        const double halfPowerMHz = (up.halfPowerHz - down.halfPowerHz) / 2 / 1e6;
+        const double secondDb = (up.secondHarmonicDb - down.secondHarmonicDb) / 2;
+        ASSERT_TRUE(part.halfPowerMHz);
+        // ngspice interpolates the crossing on 50 Hz steps and prints seven digits (1 Hz here).
+        EXPECT_NEAR(*part.halfPowerMHz, halfPowerMHz, 1e-3 * std::fabs(halfPowerMHz) + 2e-6)
+            << part.name;
+        // Seven digits of about 21 dB: 1e-5 dB.
+        EXPECT_NEAR(part.harmonicAttenuationDb.at(0), secondDb, 2e-5) << part.name;
+    }
+}
 
 } // namespace
