@@ -117,8 +117,10 @@ std::vector<PartRating> rateParts(const LadderDesign& ladder, double powerW, dou
                                    ? omega * element.value / q
                                    : 1 / (omega * element.value * q);
         const double current = samples[kIntervals][e].iRms;
-        ratings.push_back({element.name, {vRms, std::numbers::sqrt2 * vRms, iRms},
-                           samples[kIntervals][e], current * current * lossOhm});
+        ratings.push_back({element.name,
+                           {vRms, std::numbers::sqrt2 * vRms, iRms},
+                           samples[kIntervals][e],
+                           current * current * lossOhm});
         requireFinite(ratings.back());
     }
     return ratings;

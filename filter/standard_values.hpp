@@ -37,8 +37,8 @@ double seriesTolerance(ESeries series);
 
 // Two values of a series whose parallel sum (capacitors add) comes nearest to `value` on a
 // logarithmic scale; first >= second >= first times the series' tolerance (a smaller correction
-// would be lost in the larger part's tolerance). Of equally near pairs, the one with the larger first value. Throws
-// std::invalid_argument unless `value` is positive and finite.
+// would be lost in the larger part's tolerance). Of equally near pairs, the one with the larger
+// first value. Throws std::invalid_argument unless `value` is positive and finite.
 struct ParallelPair {
     double first;
     double second;

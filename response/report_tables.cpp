@@ -124,6 +124,16 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
     if (!analysis.ratings.empty()) {
         table.note = QStringLiteral("電圧と電流は、送信電力 %1 W、0〜%2 MHz での最大値")
                          .arg(compactNumber(*request.powerW, 6), megahertz(*request.operatingMHz));
+        // A pair's current splits between its two capacitors as their capacitances do.
+        QStringList shares;
+        for (const filter::PartRating& part : analysis.pairRatings) {
+            shares << QStringLiteral("%1 %2 A").arg(ui::toQString(part.name),
+                                                    stressText(part.worst.iRms));
+        }
+        if (!shares.isEmpty()) {
+            table.note += QStringLiteral("。2個並列の電流（a が大きい方）: ") +
+                          shares.join(QStringLiteral("、"));
+        }
     } else {
         table.note = QStringLiteral("電圧と電流は、運用周波数と送信電力を入力すると表示されます");
     }

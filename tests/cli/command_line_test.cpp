@@ -239,7 +239,7 @@ const GoodCase kGoodCases[] = {
     {"Csv",                   withDesign({"--format", "csv"}),
         {"# design\nquantity,value\norder,5\n", "\n# elements\n", "\n# response\n"}, {"# harmonics", "# ratings"}},
     {"CsvWithEverything",     withDesign({"--format", "csv", "--series", "E24", "--operating", "7", "--power", "5"}),
-        {"series,E24", "\n# harmonics\nmultiple,mhz,attenuation_db\n2,14,", "\n# ratings\n"}, {}},
+        {"series,E24", "\n# harmonics\nmultiple,mhz,attenuation_db,below_carrier_db\n2,14,", "\n# ratings\n"}, {}},
     {"Json",                  withDesign({"--format", "json"}),
         {"{\n  \"order\": 5,", "\"cutoff_mhz\": 7.1", "\"elements\": [", "\"response\": ["}, {"\"harmonics\"", "\"ratings\""}},
     {"Spice",                 withDesign({"--format", "spice"}),

@@ -6,6 +6,7 @@
 #include "response/band_panel.hpp"
 #include "response/response_window.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,48 @@ class BandPanelTest : public QObject {
         QCOMPARE(window->request().powerW, std::optional<double>(100));
         QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 7);
         QVERIFY(!window->findChild<QLabel*>(QStringLiteral("matchWarning"))->isVisible());
+    }
+
+    // Built with pairs, each capacitor of a pair is named under the parts table with its own share
+    // of the current, the two adding up to the pair's (they share its voltage).
+    void namesEachCapacitorOfAPairWithItsCurrent_data() {
+        QTest::addColumn<int>("series"); // index in the list: 1 E6 … 6 E192
+        QTest::newRow("E12") << 2;
+        QTest::newRow("E6") << 1;
+    }
+
+    void namesEachCapacitorOfAPairWithItsCurrent() {
+        QFETCH(int, series);
+        ResponseWindow window(5, calc::LadderForm::Pi, calc::DesignInputs{11.3, 50});
+        window.show();
+        box(window, "operatingFrequency")->setText(QStringLiteral("7.1"));
+        box(window, "power")->setText(QStringLiteral("100"));
+        window.findChild<QComboBox*>(QStringLiteral("capacitorSeries"))->setCurrentIndex(series);
+        window.findChild<QCheckBox*>(QStringLiteral("parallelPairs"))->setChecked(true);
+        const filter::Analysis& analysis = window.analysis();
+        QVERIFY(analysis.built.has_value());
+        QVERIFY(!analysis.pairRatings.empty());
+        const QString note = window.findChild<QTableWidget*>(QStringLiteral("partsTable"))
+                                 ->parentWidget()
+                                 ->findChildren<QLabel*>()
+                                 .front()
+                                 ->text();
+        for (std::size_t k = 0; k < analysis.built->parts.size(); ++k) {
+            if (!analysis.built->parts[k].pair) {
+                continue;
+            }
+            const QString name = QString::fromStdString(analysis.built->parts[k].name);
+            QVERIFY2(note.contains(name + QStringLiteral("a ")) &&
+                         note.contains(name + QStringLiteral("b ")),
+                     qPrintable(note));
+            double sum = 0;
+            for (const filter::PartRating& part : analysis.pairRatings) {
+                if (QString::fromStdString(part.name).startsWith(name)) {
+                    sum += part.worst.iRms;
+                }
+            }
+            QVERIFY(std::abs(sum / analysis.ratings[k].worst.iRms - 1) < 1e-12);
+        }
     }
 
     // The window's ladder typed as 7.1 MHz has its -3 dB point at 7.1 x 6.28 / (2 pi) (its 6.28
