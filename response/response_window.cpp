@@ -787,7 +787,8 @@ QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
     case ExportKind::Touchstone:
         return QByteArray::fromStdString(formats::touchstone(analysis_, request_));
     case ExportKind::Csv:
-        return QByteArray::fromStdString(formats::csvReport(analysis_, request_));
+        return QByteArray::fromStdString(formats::csvReport(
+            analysis_, request_, tolerance_->result() ? &*tolerance_->result() : nullptr));
     case ExportKind::Png:
         return plotPng(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     case ExportKind::Svg:
