@@ -322,7 +322,14 @@ ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInp
     tolerance_ = new TolerancePanel(this);
     conditionsLayout->addWidget(tolerance_->conditionsWidget());
     layout->addWidget(conditionsColumn, 0, 1);
-    layout->addWidget(createPlotArea(), 0, 0);
+    // The tolerance results beside the plot when the analysis is on, so that the parts table keeps
+    // the width of its turns, wire and cut length.
+    auto* plotRow = new QWidget(this);
+    auto* plotLayout = new QHBoxLayout(plotRow);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(createPlotArea(), 1);
+    plotLayout->addWidget(tolerance_->resultsWidget());
+    layout->addWidget(plotRow, 0, 0);
     auto* tables = createTables();
     layout->addWidget(tables, 1, 0, 1, 2);
     layout->addWidget(createButtons(), 2, 0, 1, 2);
@@ -503,7 +510,6 @@ QWidget* ResponseWindow::createTables() {
     row->addWidget(group(QStringLiteral("部品表"), partsTable_, partsNote_), 1);
     row->addWidget(group(QStringLiteral("高調波"), harmonicsTable_, harmonicsNote_));
     row->addWidget(group(QStringLiteral("通過域"), passbandTable_, passbandNote_));
-    row->addWidget(tolerance_->resultsWidget());
     return area;
 }
 
