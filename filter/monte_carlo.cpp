@@ -143,24 +143,6 @@ std::vector<PartSensitivity> sensitivitiesOf(const LadderDesign& ladder,
 
 } // namespace
 
-double seriesTolerance(ESeries series) {
-    switch (series) {
-    case ESeries::E6:
-        return 0.20;
-    case ESeries::E12:
-        return 0.10;
-    case ESeries::E24:
-        return 0.05;
-    case ESeries::E48:
-        return 0.02;
-    case ESeries::E96:
-        return 0.01;
-    case ESeries::E192:
-        break;
-    }
-    return 0.005;
-}
-
 MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& request,
                          const MonteCarloRequest& monteCarlo,
                          const std::function<bool(int)>& progress) {

@@ -24,10 +24,6 @@
 
 namespace filter {
 
-// Relative tolerance (0.05 for ±5 %) of capacitors bought from a series: the tolerance IEC 60063
-// pairs with each series (E6 ±20 %, E12 ±10 %, E24 ±5 %, E48 ±2 %, E96 ±1 %, E192 ±0.5 %).
-double seriesTolerance(ESeries series);
-
 // Capacitors of no series (the computed values, bought as close as one can): ±5 %, E24's.
 inline constexpr double kUnlistedCapacitorTolerance = 0.05;
 // Inductors not wound on a core of the table: ±10 %, what a builder winding to a meter gets.

@@ -17,6 +17,10 @@ constexpr int kTurnPasses = 8;
 
 constexpr double kMicro = 1e-6;
 
+// The bounds of the continuous re-tune (detail::retune), kept by the turns too.
+constexpr double kLeastRetune = 0.5;
+constexpr double kMostRetune = 2.0;
+
 std::vector<std::size_t> inductorIndices(const LadderDesign& ladder) {
     std::vector<std::size_t> indices;
     for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
@@ -49,7 +53,12 @@ void retuneTurns(const LadderDesign& design, LadderDesign& ladder,
         for (std::size_t i = 0; i < inductors.size(); ++i) {
             for (const int step : {-1, 1}) {
                 const int tried = turns[i] + step;
-                if (tried < 1) {
+                const double designed = design.elements[inductors[i]].value;
+                const double value =
+                    tried < 1 ? 0 : inductanceOf(tried, core.alMicrohenryPer100Turns) * kMicro;
+                // Within the continuous re-tune's bounds: half to twice the design's value.
+                if (tried < 1 || value < designed * kLeastRetune ||
+                    value > designed * kMostRetune) {
                     continue;
                 }
                 setTurns(ladder, inductors[i], tried, core);

@@ -10,7 +10,8 @@
 // Re-tuning with whole turns: when the inductors are re-tuned to snapped capacitors, the re-tune
 // first finds continuous values (detail::retune), each is wound with its nearest whole turns,
 // and then one turn more or less on any winding is tried, one winding at a time, as long as a
-// try lowers the re-tune's measure (detail::retuneMeasure): the whole turns nearest to the best
+// try lowers the re-tune's measure (detail::retuneMeasure) and keeps the inductance within half to
+// twice the design's, the continuous re-tune's bounds: the whole turns nearest to the best
 // of what whole turns can give, not just the rounded continuous optimum.
 
 #include "filter/ladder_design.hpp"

@@ -338,7 +338,14 @@ void ResponseWindow::buildWindow() {
     tolerance_ = new TolerancePanel(this);
     conditionsLayout->addWidget(tolerance_->conditionsWidget());
     layout->addWidget(conditionsColumn, 0, 1);
-    layout->addWidget(createPlotArea(), 0, 0);
+    // The tolerance results beside the plot when the analysis is on, so that the parts table keeps
+    // the width of its turns, wire and cut length.
+    auto* plotRow = new QWidget(this);
+    auto* plotLayout = new QHBoxLayout(plotRow);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(createPlotArea(), 1);
+    plotLayout->addWidget(tolerance_->resultsWidget());
+    layout->addWidget(plotRow, 0, 0);
     int row = 1;
     if (givenDesign_) {
         // A design of its own is drawn: a Chebyshev or elliptic ladder has no boxes to show it.
@@ -533,7 +540,6 @@ QWidget* ResponseWindow::createTables() {
     matchWarning_->hide();
     passband->layout()->addWidget(matchWarning_);
     row->addWidget(passband);
-    row->addWidget(tolerance_->resultsWidget());
     return area;
 }
 
@@ -846,7 +852,8 @@ QByteArray ResponseWindow::exportBytes(ExportKind kind) const {
     case ExportKind::Touchstone:
         return QByteArray::fromStdString(formats::touchstone(analysis_, request_));
     case ExportKind::Csv:
-        return QByteArray::fromStdString(formats::csvReport(analysis_, request_));
+        return QByteArray::fromStdString(formats::csvReport(
+            analysis_, request_, tolerance_->result() ? &*tolerance_->result() : nullptr));
     case ExportKind::Png:
         return plotPng(plot_->content(), plot_->view(), palette(), font(), windowTitle());
     case ExportKind::Svg:

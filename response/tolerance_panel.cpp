@@ -155,6 +155,12 @@ TextTable spreadTable(const filter::MonteCarlo& run) {
         table.rows << QStringList{name,           cell(s.lowest), cell(s.p5),
                                   cell(s.median), cell(s.p95),    cell(s.highest)};
     };
+    table.title = QStringLiteral("ばらつき（%1回、種 %2、%3、コンデンサ ±%4、インダクタ ±%5）")
+                      .arg(run.trials)
+                      .arg(QString::number(run.seed),
+                           run.spread == filter::Spread::Gaussian ? QStringLiteral("正規分布")
+                                                                  : QStringLiteral("一様分布"),
+                           percentText(run.capacitorTolerance), percentText(run.inductorTolerance));
     if (run.halfPowerMHz) {
         row(QStringLiteral("−3 dB周波数 (MHz)"), *run.halfPowerMHz, true);
     }

@@ -124,6 +124,40 @@ check(len(sections["response"]) == 102, "csv: 101 response rows")
 for row in sections["response"][1:]:
     [float(cell) for cell in row]  # every figure reads as a number
 
+# Windings and a Monte Carlo run, read by Python's own parsers: every section of the CSV has rows as
+# wide as its header, the JSON carries the windings, the yield and a band point per sweep point.
+WOUND = [*DESIGN, "--operating", "7.1", "--power", "100", "--series", "E12", "--core", "T50-2",
+         "--trials", "20", "--min-2f0", "20", "--min-return-loss", "13", "--sweep", "1:100:11"]
+report = load_json(WOUND)
+check(report["core"]["name"] == "T-50-2", f"json: core {report.get('core')}")
+for winding in report["windings"]:
+    check_fields("windings", winding, ["target_uh", "turns", "wound_uh", "awg", "wire_mm",
+                                       "one_layer_turns", "cut_length_mm", "current_a"])
+    check(winding["turns"] == round(100 * math.sqrt(winding["target_uh"] / 49)),
+          f"json: turns {winding}")
+monte_carlo = report["monte_carlo"]
+check(monte_carlo["seed"] == "1" and monte_carlo["trials"] == 20, f"json: {monte_carlo['seed']}")
+check_fields("yield", monte_carlo["yield"], ["share", "standard_error", "passed"])
+check(len(monte_carlo["band"]) == 11, "json: a band point per sweep point")
+for point in monte_carlo["band"]:
+    for figure in ("s21_db", "return_loss_db"):
+        band = point[figure]
+        check(band["lowest"] <= band["p5"] <= band["median"] <= band["p95"] <= band["highest"],
+              f"json: band {point}")
+result = run(*WOUND, "--each-trial", "--format", "csv")
+check(result.returncode == 0, f"csv with trials: exit {result.returncode}: {result.stderr}")
+wound_sections = {}
+for block in result.stdout.split("\n\n"):
+    lines = block.strip("\n").split("\n")
+    wound_sections[lines[0][2:]] = list(csv.reader(io.StringIO("\n".join(lines[1:]) + "\n")))
+for name in ("core", "windings", "monte carlo", "limits", "spread", "band", "sensitivities",
+             "trials"):
+    rows = wound_sections.get(name)
+    check(rows is not None and len(rows) > 1, f"csv: no section {name}")
+    for row in rows or []:
+        check(len(row) == len(rows[0]), f"csv: {name} row {row}")
+check(len(wound_sections["trials"]) == 21, "csv: a line per trial")
+
 # The program itself: refusals write nothing on stdout; a full disk is an error.
 for arguments, status in [(["-f", "0.5", "-r", "50", "-n", "5"], 1),
                           (["-f", "7.1", "-r", "50"], 2),

@@ -128,6 +128,7 @@ class ToleranceWindowTest : public QObject {
         const QString text = window.tablesText();
         const QString passed = QStringLiteral("%1 / 400").arg(expected.yield->passed);
         QVERIFY2(text.contains(passed), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("種 77")));
 
         // The clipboard carries the tolerance tables too.
         window.findChild<QPushButton*>(QStringLiteral("copyTables"))->click();
