@@ -504,6 +504,7 @@ QWidget* ResponseWindow::createButtons() {
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(close);
     column->addLayout(row);
+    column->addWidget(createDesignRow());
     return area;
 }
 

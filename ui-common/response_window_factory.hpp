@@ -4,12 +4,27 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 
+#include <QString>
 #include <QtPlugin>
 
 class QFont;
+class QString;
 class QWidget;
 
 namespace ui {
+
+// What the calculator's window does for a design file the plugin has read and accepted.
+class DesignHost {
+  public:
+    virtual ~DesignHost() = default;
+
+    // Types the two texts into the calculator's input boxes and computes `order` as a click on
+    // its button would, then opens (or raises) the response window of `form` for that run.
+    // Returns the window, or nullptr when the run did not accept the inputs or no window opened
+    // (the user has been told why).
+    virtual QWidget* computeAndOpen(const QString& frequencyText, const QString& resistanceText,
+                                    int order, calc::LadderForm form) = 0;
+};
 
 // What the response window plugin offers the calculator's window. The plugin is loaded the first
 // time a response window is asked for, so nothing it needs (the plot, Qt Svg) costs the
@@ -26,9 +41,18 @@ class ResponseWindowFactory {
     // Makes a window this factory created show the design for new inputs of its order, keeping
     // whatever the user has typed into it.
     virtual void showDesign(QWidget& window, calc::DesignInputs inputs) = 0;
+
+    // Where the windows' 設計を開く… and openDesignFile() send a design; unset, no design opens.
+    virtual void setDesignHost(DesignHost* host) = 0;
+
+    // Reads a design file; only when every field is accepted, has the host compute it and open
+    // its response window, then sets that window's conditions and note from the file. Returns
+    // an empty string, or why the file was refused (in Japanese, naming the field or version),
+    // and then nothing in any window has changed.
+    virtual QString openDesignFile(const QString& path) = 0;
 };
 
 } // namespace ui
 
-#define HOROMERU_RESPONSE_WINDOW_FACTORY_IID "org.horomeru.ResponseWindowFactory/1"
+#define HOROMERU_RESPONSE_WINDOW_FACTORY_IID "org.horomeru.ResponseWindowFactory/2"
 Q_DECLARE_INTERFACE(ui::ResponseWindowFactory, HOROMERU_RESPONSE_WINDOW_FACTORY_IID)

@@ -110,6 +110,18 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
         open->activateWindow();
         return open;
     }
+    if (factory() == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
+    windows_.insert(windowKey(order, form), window);
+    window->show();
+    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
+    window->activateWindow();
+    return window;
+}
+
+ui::ResponseWindowFactory* OrderMenus::factory() {
     if (factory_ == nullptr) {
         QString whyNot;
         factory_ = loadResponsePlugin(whyNot);
@@ -121,13 +133,32 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
                     .toStdString());
             return nullptr;
         }
+        factory_->setDesignHost(this);
     }
-    QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
-    windows_.insert(windowKey(order, form), window);
-    window->show();
-    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
-    window->activateWindow();
-    return window;
+    return factory_;
+}
+
+QWidget* OrderMenus::computeAndOpen(const QString& frequencyText, const QString& resistanceText,
+                                    int order, calc::LadderForm form) {
+    form_.textBox(calc::kFrequencyInputBox).setText(frequencyText);
+    form_.textBox(calc::kResistanceInputBox).setText(resistanceText);
+    for (const layout::ComputeButton& button : layout::computeButtons()) {
+        if (button.order == order) {
+            form_.button(button.control.name).click();
+        }
+    }
+    return openResponse(order, form);
+}
+
+bool OrderMenus::openDesignFile(const QString& path) {
+    if (factory() == nullptr) {
+        return false;
+    }
+    const QString refusal = factory_->openDesignFile(path);
+    if (!refusal.isEmpty()) {
+        form_.showWarning(refusal.toStdString());
+    }
+    return refusal.isEmpty();
 }
 
 void OrderMenus::addOrderEntries(QMenu& menu, int order) {
