@@ -13,6 +13,7 @@ fuzzers=(
     "calc_fuzzer calc calc.dict 4096"
     "touchstone_fuzzer touchstone touchstone.dict 8192"
     "json_fuzzer json json.dict 4096"
+    "design_fuzzer design json.dict 4096"
 )
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
