@@ -4,6 +4,7 @@
 #include "formats/csv_report.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
+#include "response/measured_panel.hpp"
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
 #include "response/response_plot.hpp"
@@ -305,6 +306,9 @@ ResponseWindow::ResponseWindow(int order, calc::LadderForm form, calc::DesignInp
     auto* tables = createTables();
     layout->addWidget(tables, 1, 0, 1, 2);
     layout->addWidget(createButtons(), 2, 0, 1, 2);
+    measured_ = new MeasuredPanel(*this);
+    connect(measured_, &MeasuredPanel::filesChanged, this, &ResponseWindow::showFigures);
+    layout->addWidget(measured_, 3, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
     connectConditions();
@@ -693,7 +697,14 @@ void ResponseWindow::recompute() {
 }
 
 void ResponseWindow::showFigures() {
-    plot_->setContent(computed_ ? plotContent(analysis_, request_) : PlotContent{});
+    PlotContent content = computed_ ? plotContent(analysis_, request_) : PlotContent{};
+    if (measured_ != nullptr) {
+        measured_->refresh(analysis_, request_, computed_);
+        if (computed_) {
+            measured_->addCurves(content);
+        }
+    }
+    plot_->setContent(std::move(content));
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));

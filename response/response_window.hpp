@@ -24,6 +24,7 @@ class QTableWidget;
 
 namespace response {
 
+class MeasuredPanel;
 class ResponsePlot;
 
 // The response and parts of one ladder of an order: the plot, the conditions the user sets, the
@@ -76,6 +77,8 @@ class ResponseWindow final : public QWidget {
     using OpenChooser =
         std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
     void setOpenChooser(OpenChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // The measured files shown with the design.
+    MeasuredPanel& measuredPanel() { return *measured_; }
 
   Q_SIGNALS:
     // The figures were computed again (new design or new conditions).
@@ -149,6 +152,7 @@ class ResponseWindow final : public QWidget {
     QPushButton* openDesignButton_ = nullptr;
     DesignOpener openDesign_;
     OpenChooser chooseOpen_;
+    MeasuredPanel* measured_ = nullptr;
 };
 
 } // namespace response
