@@ -449,8 +449,7 @@ filter::ResponsePoint curvePointAt(const PlotCurve& curve, double frequencyMHz) 
     }
     const filter::ResponsePoint& low = *(above - 1);
     const filter::ResponsePoint& high = *above;
-    const double share =
-        (frequencyMHz - low.frequencyMHz) / (high.frequencyMHz - low.frequencyMHz);
+    const double share = (frequencyMHz - low.frequencyMHz) / (high.frequencyMHz - low.frequencyMHz);
     filter::ResponsePoint point = low;
     point.frequencyMHz = frequencyMHz;
     point.s21 = low.s21 + share * (high.s21 - low.s21);
@@ -507,8 +506,7 @@ void paintPlot(QPainter& painter, const QRectF& area, const PlotContent& content
 QString readoutAt(const PlotContent& content, double frequencyMHz) {
     QStringList parts{QStringLiteral("%1 MHz").arg(compactNumber(frequencyMHz, 4))};
     for (const PlotCurve& curve : content.curves) {
-        const filter::ResponsePoint point =
-            curvePointAt(curve, frequencyMHz);
+        const filter::ResponsePoint point = curvePointAt(curve, frequencyMHz);
         const double s21 = point.s21Db();
         parts << QStringLiteral("%1: |S21| %2 dB, リターンロス %3 dB")
                      .arg(curve.label,
@@ -737,8 +735,8 @@ void ResponsePlot::zoomFromKeyboard(double factor) {
     double db = (current.transmissionDb.low + current.transmissionDb.high) / 2;
     if (!content_.curves.empty()) {
         const PlotCurve& curve = content_.curves.front();
-        db = std::clamp(curvePointAt(curve, anchor).s21Db(),
-                        current.transmissionDb.low, current.transmissionDb.high);
+        db = std::clamp(curvePointAt(curve, anchor).s21Db(), current.transmissionDb.low,
+                        current.transmissionDb.high);
     }
     setView(zoomView(current, fullView(content_), PlotPanel::Transmission, anchor, db, factor,
                      ZoomAxes::Both));
