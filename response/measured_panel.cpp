@@ -169,7 +169,8 @@ MeasuredPanel::MeasuredPanel(QWidget& window) : QWidget(&window), choose_(askWit
     connect(clear_, &QPushButton::clicked, this, &MeasuredPanel::clear);
     row->addWidget(clear_);
     hint_ = new QLabel(QStringLiteral("ファイルをこのウィンドウにドロップしても開けます"), this);
-    row->addWidget(hint_, 1);
+    row->addWidget(hint_);
+    row->addStretch(1);
     column->addLayout(row);
     tables_ = new QVBoxLayout;
     column->addLayout(tables_);
