@@ -2,11 +2,13 @@
 // response_pictures OUT.png [MEASURED.s2p...]: the response window of the 5th-order T ladder for
 // 7.1 MHz / 50 ohm, operating at 7.05 MHz, with the measured files opened beside it, as a PNG for
 // the README. Run it on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen) with a Japanese font
-// installed; `--dark` draws it with a dark palette.
+// installed; `--dark` draws it with a dark palette. With OUT.pdf it writes the window's build sheet
+// instead, for 100 W and E12 capacitors.
 #include "response/measured_panel.hpp"
 #include "response/response_window.hpp"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
@@ -44,6 +46,13 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s\n", qPrintable(refusal));
             return 1;
         }
+    }
+    if (arguments.front().endsWith(QStringLiteral(".pdf"))) {
+        window.findChild<QLineEdit*>(QStringLiteral("power"))->setText(QStringLiteral("100"));
+        window.findChild<QComboBox*>(QStringLiteral("capacitorSeries"))->setCurrentIndex(2);
+        window.findChild<QLineEdit*>(QStringLiteral("designNote"))
+            ->setText(QStringLiteral("40 m 用、T50-2 に 0.6 mm エナメル線"));
+        return window.saveBuildSheetPdf(arguments.front()) ? 0 : 1;
     }
     window.resize(1280, 1080);
     window.show();

@@ -2,7 +2,9 @@
 // The response window's design file: 設計を保存… writes what the window shows, 設計を開く… hands a
 // chosen file to the opener the plugin gives (which has the calculator compute it).
 #include "formats/number_output.hpp"
+#include "response/build_sheet.hpp"
 #include "response/file_export.hpp"
+#include "response/response_plot.hpp"
 #include "response/response_window.hpp"
 #include "ui-common/application.hpp"
 
@@ -13,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -79,8 +84,66 @@ QWidget* ResponseWindow::createDesignRow() {
     openDesignButton_->hide();
     connect(openDesignButton_, &QPushButton::clicked, this, &ResponseWindow::askAndOpenDesign);
     row->addWidget(openDesignButton_);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("製作シート:"), area));
+    auto* print = new QPushButton(QStringLiteral("印刷…"), area);
+    print->setObjectName(QStringLiteral("printSheet"));
+    print->setAccessibleName(QStringLiteral("製作シートを印刷"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName(QStringLiteral("ホロメル 製作シート"));
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        QPainter painter(&printer);
+        paintBuildSheet(painter,
+                        QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
+                        buildSheet());
+    });
+    exportButtons_ << print;
+    row->addWidget(print);
+    auto* pdf = new QPushButton(QStringLiteral("PDF…"), area);
+    pdf->setObjectName(QStringLiteral("saveSheetPdf"));
+    pdf->setAccessibleName(QStringLiteral("製作シートをPDFで保存"));
+    pdf->setAutoDefault(false);
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QString name = suggestedDesignName(request_);
+        name.chop(QStringLiteral(".horomeru").size());
+        const QString path = chooseFile_(this, QStringLiteral("製作シートをPDFで保存"),
+                                         QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                                         QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty()) {
+            saveBuildSheetPdf(path);
+        }
+    });
+    exportButtons_ << pdf;
+    row->addWidget(pdf);
     chooseOpen_ = askOpenWithDialog;
     return area;
+}
+
+BuildSheet ResponseWindow::buildSheet() const {
+    return {analysis_, request_, plot_->content(), note_->text(), QDate::currentDate(), font()};
+}
+
+bool ResponseWindow::saveBuildSheetPdf(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    if (!computed_) {
+        showSaveError(path, QStringLiteral("表示できる計算結果がありません"), existed);
+        return false;
+    }
+    const QString reason = writeAtomically(path, buildSheetPdf(buildSheet()));
+    if (reason.isEmpty()) {
+        return true;
+    }
+    showSaveError(path, reason, existed);
+    return false;
 }
 
 formats::DesignFile ResponseWindow::design() const {

@@ -25,6 +25,7 @@ class QTableWidget;
 namespace response {
 
 class MeasuredPanel;
+struct BuildSheet;
 class ResponsePlot;
 
 // The response and parts of one ladder of an order: the plot, the conditions the user sets, the
@@ -77,6 +78,10 @@ class ResponseWindow final : public QWidget {
     using OpenChooser =
         std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
     void setOpenChooser(OpenChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // The build sheet of what the window shows (印刷… and PDF… print it), dated today.
+    BuildSheet buildSheet() const;
+    // Writes the build sheet as a PDF atomically; on failure shows why and returns false.
+    bool saveBuildSheetPdf(const QString& path);
     // The measured files shown with the design.
     MeasuredPanel& measuredPanel() { return *measured_; }
 
