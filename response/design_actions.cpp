@@ -150,6 +150,18 @@ formats::DesignFile ResponseWindow::design() const {
     formats::DesignFile design;
     design.frequencyText = formats::shortestNumber(inputs_.f);
     design.resistanceText = formats::shortestNumber(inputs_.R);
+    if (typedInputs_) {
+        const QStringList typed = typedInputs_();
+        if (typed.size() == 2) {
+            const std::string frequency = typed[0].toStdString();
+            const std::string resistance = typed[1].toStdString();
+            const auto read = calc::acceptInputs(frequency, resistance);
+            if (read && read->f == inputs_.f && read->R == inputs_.R) {
+                design.frequencyText = frequency;
+                design.resistanceText = resistance;
+            }
+        }
+    }
     design.order = order_;
     design.form = form_;
     formats::DesignConditions& conditions = design.conditions;

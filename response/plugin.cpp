@@ -28,6 +28,7 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (host_ != nullptr) {
             window->setDesignOpener([this](const QString& path) { return openDesignFile(path); });
+            window->setTypedInputs([this, order] { return host_->typedInputs(order); });
         }
         return window;
     }

@@ -82,6 +82,9 @@ class ResponseWindow final : public QWidget {
     BuildSheet buildSheet() const;
     // Writes the build sheet as a PDF atomically; on failure shows why and returns false.
     bool saveBuildSheetPdf(const QString& path);
+    // Where design() finds the calculator's input texts as typed (frequency, resistance); without
+    // them, or when they no longer read as the shown inputs, it writes the numbers.
+    void setTypedInputs(std::function<QStringList()> typed) { typedInputs_ = std::move(typed); }
     // The measured files shown with the design.
     MeasuredPanel& measuredPanel() { return *measured_; }
 
@@ -158,6 +161,7 @@ class ResponseWindow final : public QWidget {
     DesignOpener openDesign_;
     OpenChooser chooseOpen_;
     MeasuredPanel* measured_ = nullptr;
+    std::function<QStringList()> typedInputs_;
 };
 
 } // namespace response

@@ -5,6 +5,7 @@
 #include "calc/result_plan.hpp"
 
 #include <QString>
+#include <QStringList>
 #include <QtPlugin>
 
 class QFont;
@@ -24,6 +25,10 @@ class DesignHost {
     // (the user has been told why).
     virtual QWidget* computeAndOpen(const QString& frequencyText, const QString& resistanceText,
                                     int order, calc::LadderForm form) = 0;
+
+    // The calculator's two input texts (frequency, resistance) as typed for the last accepted
+    // run of `order`; empty before its first.
+    virtual QStringList typedInputs(int order) const = 0;
 };
 
 // What the response window plugin offers the calculator's window. The plugin is loaded the first

@@ -92,6 +92,10 @@ QWidget* OrderMenus::responseWindow(int order, calc::LadderForm form) const {
 
 void OrderMenus::recordRun(int order, calc::DesignInputs inputs) {
     accepted_.at(static_cast<std::size_t>(order)) = inputs;
+    // Read as the run read them: it has just ended, and nothing typed since.
+    typed_.at(static_cast<std::size_t>(order)) = {
+        form_.textBox(calc::kFrequencyInputBox).text(),
+        form_.textBox(calc::kResistanceInputBox).text()};
     for (const calc::LadderForm form : ui::orderForms(order)) {
         if (QWidget* window = responseWindow(order, form)) {
             factory_->showDesign(*window, inputs);
@@ -148,6 +152,10 @@ QWidget* OrderMenus::computeAndOpen(const QString& frequencyText, const QString&
         }
     }
     return openResponse(order, form);
+}
+
+QStringList OrderMenus::typedInputs(int order) const {
+    return typed_.at(static_cast<std::size_t>(order));
 }
 
 bool OrderMenus::openDesignFile(const QString& path) {

@@ -46,6 +46,7 @@ class OrderMenus final : public QObject, public ui::DesignHost {
     // its response window opened (the plugin sets the window's conditions from the file).
     QWidget* computeAndOpen(const QString& frequencyText, const QString& resistanceText, int order,
                             calc::LadderForm form) override;
+    QStringList typedInputs(int order) const override;
     // Opens a design file as a response window's 設計を開く… does; tells the user why it was
     // refused. Returns true when it opened.
     bool openDesignFile(const QString& path);
@@ -67,6 +68,7 @@ class OrderMenus final : public QObject, public ui::DesignHost {
     Form1& form_;
     QHash<const QObject*, int> orderOfControl_;
     std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1> accepted_{};
+    std::array<QStringList, calc::kHighestOrder + 1> typed_{};
     QHash<int, QPointer<QWidget>> windows_;
     ui::ResponseWindowFactory* factory_ = nullptr;
 };

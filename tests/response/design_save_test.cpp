@@ -72,6 +72,20 @@ class DesignSaveTest : public QObject {
         QCOMPARE(reopened.design(), saved);
     }
 
+    // The calculator's texts as typed when they are what the window shows; else the numbers.
+    void inputsAreKeptAsTyped() {
+        response::ResponseWindow window(3, calc::LadderForm::T, {7.1, 50});
+        QStringList typed{QStringLiteral(" 7.10"), QStringLiteral("50 ")};
+        window.setTypedInputs([&typed] { return typed; });
+        const QString path = folder_.filePath(QStringLiteral("typed.horomeru"));
+        QVERIFY(window.saveDesign(path));
+        QCOMPARE(readBack(path).frequencyText, std::string(" 7.10"));
+        QCOMPARE(readBack(path).resistanceText, std::string("50 "));
+        typed = {QStringLiteral("14"), QStringLiteral("50")}; // typed since, not yet computed
+        QVERIFY(window.saveDesign(path));
+        QCOMPARE(readBack(path).frequencyText, std::string("7.1"));
+    }
+
     // Nothing is written while a condition is refused, nor into a folder that is not there;
     // an existing file is left as it was.
     void refusedSavesWriteNothing() {
