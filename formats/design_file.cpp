@@ -82,7 +82,11 @@ MemberRule numberCondition(std::string_view name, Input input,
                 }
                 const filter::InputRange& range = filter::inputRange(input);
                 if (!range.contains(*number)) {
-                    std::string unit = range.unit.empty() ? "" : " " + std::string(range.unit);
+                    std::string unit;
+                    if (!range.unit.empty()) {
+                        unit = " ";
+                        unit += range.unit;
+                    }
                     return errorAt(DesignErrorKind::BadValue, field, value,
                                    shortestNumber(*number) + " lies outside " +
                                        shortestForPeople(range.least) + " to " +
@@ -275,7 +279,13 @@ std::string numberOrNull(const std::optional<double>& value) {
 }
 
 std::string seriesOrNull(const std::optional<filter::ESeries>& series) {
-    return series ? "\"" + std::string(filter::seriesName(*series)) + "\"" : "null";
+    if (!series) {
+        return "null";
+    }
+    std::string text = "\"";
+    text += filter::seriesName(*series);
+    text += '"';
+    return text;
 }
 
 std::string where(const DesignError& error) {

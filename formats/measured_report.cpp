@@ -57,7 +57,10 @@ std::string unitOf(filter::ElementKind kind) {
 std::string percent(double deviation) {
     // No "-0.0 %" for a part the fit leaves where it was.
     const double value = std::fabs(deviation) < 5e-4 ? 0.0 : 100 * deviation;
-    return (value >= 0 ? "+" : "") + fixedNumber(value, 1) + " %";
+    std::string text = value >= 0 ? "+" : "";
+    text += fixedNumber(value, 1);
+    text += " %";
+    return text;
 }
 
 std::string verdictKey(filter::FitVerdict verdict) {

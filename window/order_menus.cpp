@@ -93,9 +93,8 @@ QWidget* OrderMenus::responseWindow(int order, calc::LadderForm form) const {
 void OrderMenus::recordRun(int order, calc::DesignInputs inputs) {
     accepted_.at(static_cast<std::size_t>(order)) = inputs;
     // Read as the run read them: it has just ended, and nothing typed since.
-    typed_.at(static_cast<std::size_t>(order)) = {
-        form_.textBox(calc::kFrequencyInputBox).text(),
-        form_.textBox(calc::kResistanceInputBox).text()};
+    typed_.at(static_cast<std::size_t>(order)) = {form_.textBox(calc::kFrequencyInputBox).text(),
+                                                  form_.textBox(calc::kResistanceInputBox).text()};
     for (const calc::LadderForm form : ui::orderForms(order)) {
         if (QWidget* window = responseWindow(order, form)) {
             factory_->showDesign(*window, inputs);
