@@ -121,6 +121,99 @@ void fitHeight(QTableWidget& table) {
     table.setFixedHeight(height);
 }
 
+QString subjectOf(const formats::TouchstoneError& e) {
+    return QStringLiteral("「%1」").arg(QString::fromStdString(e.subject));
+}
+
+QString hertz(double value) {
+    return QString::fromStdString(formats::shortestForPeople(value)) + QStringLiteral(" Hz");
+}
+
+// Why a file was refused, in Japanese: the reader's reasons, one for each kind.
+QString touchstoneReason(const formats::TouchstoneError& e) {
+    using Kind = formats::TouchstoneErrorKind;
+    const QString subject = subjectOf(e);
+    const QString found = QString::number(e.found);
+    const QString expected = QString::number(e.expected);
+    switch (e.kind) {
+    case Kind::CannotOpen:
+        return QStringLiteral("ファイルを開けません");
+    case Kind::TooLarge:
+        return QStringLiteral("%1 バイト以上あります。64 MiB を超えるファイルは読みません")
+            .arg(found);
+    case Kind::Empty:
+        return QStringLiteral("ファイルが空です");
+    case Kind::NoData:
+        return QStringLiteral("周波数ごとのデータがありません");
+    case Kind::OutOfMemory:
+        return QStringLiteral("読み込むメモリが足りません");
+    case Kind::NotText:
+        return QStringLiteral("制御文字があります。テキストファイルではありません");
+    case Kind::BadOptionLine:
+        return QStringLiteral(
+                   "%1 はオプション行 (# Hz/kHz/MHz/GHz S RI/MA/DB R 抵抗) の項目ではありません")
+            .arg(subject);
+    case Kind::UnsupportedParameter:
+        return QStringLiteral("%1 パラメータのファイルです。読めるのは S パラメータだけです")
+            .arg(subject);
+    case Kind::BadReference:
+        return QStringLiteral("基準抵抗 %1 が正の数ではありません").arg(subject);
+    case Kind::UnequalReferences:
+        return QStringLiteral("ポートごとに基準抵抗が違います (%1 Ω と %2 Ω)")
+            .arg(compactNumber(e.previous, 6), compactNumber(e.value, 6));
+    case Kind::NotANumber:
+        return QStringLiteral("%1 は数値ではありません").arg(subject);
+    case Kind::NotFinite:
+        return QStringLiteral("%1 は有限の数値ではありません").arg(subject);
+    case Kind::ValueOutOfRange:
+        return QStringLiteral("値 %1 は扱える範囲を超えます").arg(compactNumber(e.value, 6));
+    case Kind::WrongValueCount:
+        return e.expected == 0 ? QStringLiteral("%1 個の数値では周波数の行になりません").arg(found)
+                               : QStringLiteral("1 周波数に %1 個の数値があります (%2 個のはず)")
+                                     .arg(found, expected);
+    case Kind::Truncated:
+        return QStringLiteral("最後の周波数のデータの途中で終わっています (%1 / %2 個)")
+            .arg(found, expected);
+    case Kind::CannotTellPortCount:
+        return QStringLiteral("最初の周波数の数値が %1 個で、1ポート (3個) とも2ポート (9個) とも"
+                              "決められません")
+            .arg(found);
+    case Kind::UnsupportedPortCount:
+        return QStringLiteral("%1 ポートのファイルです。読めるのは 1、2 ポートだけです").arg(found);
+    case Kind::NegativeFrequency:
+        return QStringLiteral("周波数 %1 が負です").arg(hertz(e.value));
+    case Kind::RepeatedFrequency:
+        return QStringLiteral("周波数 %1 が 2 回あります").arg(hertz(e.value));
+    case Kind::UnsortedFrequency:
+        return QStringLiteral("周波数 %1 が %2 の後にあります。周波数は昇順でなければなりません")
+            .arg(hertz(e.value), hertz(e.previous));
+    case Kind::UnsupportedVersion:
+        return QStringLiteral("[Version] %1 は読めません (1、2.0、2.1 のみ)").arg(subject);
+    case Kind::UnknownKeyword:
+        return QStringLiteral("知らないキーワード %1 があります").arg(subject);
+    case Kind::MisplacedKeyword:
+        return QStringLiteral("%1 の位置が正しくありません").arg(subject);
+    case Kind::MissingKeyword:
+        return QStringLiteral("データの前に %1 がありません").arg(subject);
+    case Kind::BadKeywordValue:
+        return QStringLiteral("%1 の値が正しくありません").arg(subject);
+    case Kind::UnexpectedText:
+        return QStringLiteral("%1 はどのキーワードにも属しません").arg(subject);
+    case Kind::FrequencyCountMismatch:
+        return QStringLiteral("周波数が %1 個あります ([Number of Frequencies] は %2)")
+            .arg(found, expected);
+    case Kind::MixedModeUnsupported:
+        return QStringLiteral("ミックスドモードのパラメータは読めません");
+    case Kind::NoiseDataUnsupported:
+        return QStringLiteral("雑音パラメータは読めません");
+    case Kind::BadTargetReference:
+        return QStringLiteral("%1 Ω には換算できません").arg(compactNumber(e.value, 6));
+    case Kind::RenormalisationSingular:
+        return QStringLiteral("%1 の S パラメータは基準抵抗を換算できません").arg(hertz(e.value));
+    }
+    return QStringLiteral("読めません");
+}
+
 // The file in the design's reference resistance. A passive network always renormalises; should a
 // measurement that is not one fail to, it is shown as measured.
 formats::TouchstoneData inReference(const formats::TouchstoneData& measured, double ohm) {
@@ -202,8 +295,7 @@ QString MeasuredPanel::addFile(const QString& path) {
             error->line > 0 ? QStringLiteral("%1 行目: ").arg(error->line) : QString();
         return QStringLiteral(
                    "「%1」を測定データとして読めません。表示中のものはそのままです。\n%2%3")
-            .arg(QDir::toNativeSeparators(path), where,
-                 QString::fromStdString(formats::englishMessage(*error)));
+            .arg(QDir::toNativeSeparators(path), where, touchstoneReason(*error));
     }
     File file{path, std::get<formats::TouchstoneData>(read), {}};
     file.result = measure(file);

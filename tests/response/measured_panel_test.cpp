@@ -112,17 +112,17 @@ class MeasuredPanelTest : public QObject {
 
     void badFilesAreRefusedAndNothingIsLost_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("line"); // and the reason, in Japanese
         QTest::newRow("not a number")
             << QByteArray("# MHz S RI R 50\n1 0 0 1 0 1 0 0 0\n2 0 0 x 0 1 0 0 0\n")
-            << QStringLiteral("3 行目");
+            << QStringLiteral("3 行目: 「x」 は数値ではありません");
         QTest::newRow("repeated frequency")
             << QByteArray("# MHz S RI R 50\n1 0 0 1 0 1 0 0 0\n1 0 0 1 0 1 0 0 0\n")
-            << QStringLiteral("3 行目");
+            << QStringLiteral("が 2 回あります");
         QTest::newRow("NaN") << QByteArray("# MHz S RI R 50\n1 nan 0 1 0 1 0 0 0\n")
-                             << QStringLiteral("2 行目");
+                             << QStringLiteral("2 行目: 「nan」 は有限の数値ではありません");
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)
-                                << QStringLiteral("1 行目");
+                                << QStringLiteral("1 行目: 「\\x89PNG」 は数値ではありません");
     }
 
     void badFilesAreRefusedAndNothingIsLost() {
