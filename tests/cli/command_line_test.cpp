@@ -140,7 +140,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
         for (const std::string_view option :
              {"--frequency", "--resistance", "--order", "--form", "--exact", "--series",
               "--inductors", "--pairs", "--retune", "--operating", "--power", "--q-inductor",
-              "--q-capacitor", "--sweep", "--format", "--help", "--version", "Exit status"}) {
+              "--q-capacitor", "--sweep", "--format", "--help", "--version", "--design",
+              "--measured", "Exit status"}) {
             EXPECT_TRUE(contains(outcome.out, option)) << option;
         }
     }
