@@ -14,6 +14,7 @@ fuzzers=(
     "touchstone_fuzzer touchstone touchstone.dict 8192"
     "json_fuzzer json json.dict 4096"
     "design_fuzzer design json.dict 4096"
+    "measured_fuzzer measured touchstone.dict 8192"
 )
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
