@@ -319,6 +319,9 @@ std::variant<DesignFile, DesignError> readDesignFile(std::string_view text) noex
         if (auto error = readHeader(root)) {
             return *error;
         }
+        // A member a later version adds (a family, a band, cores, tolerances) is one more rule
+        // here or in "conditions", never required, with writeDesignFile writing it only when it
+        // differs from its default; version 1 files then read unchanged.
         static const std::array<MemberRule, 7> rules{{
             {"format", true,
              [](const JsonValue&, const std::string&, DesignFile&) {
