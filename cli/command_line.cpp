@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.hpp"
 
+#include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 #include "filter/analysis.hpp"
 #include "filter/band_design.hpp"
@@ -9,8 +10,10 @@
 #include "formats/band_report.hpp"
 #include "filter/monte_carlo.hpp"
 #include "formats/csv_report.hpp"
+#include "formats/design_file.hpp"
 #include "formats/json_report.hpp"
 #include "formats/ladder_names.hpp"
+#include "formats/measured_report.hpp"
 #include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
 #include "formats/table_report.hpp"
@@ -23,7 +26,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <exception>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -89,6 +94,8 @@ enum class Option {
     Min3f0,
     MinReturnLoss,
     EachTrial,
+    Design,
+    Measured,
     Count
 };
 
@@ -140,6 +147,8 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Min3f0,     "min-3f0",     '\0', "DB",        "yield limit: attenuation at 3 f0, %r dB"},
     {Option::MinReturnLoss, "min-return-loss", '\0', "DB", "yield limit: passband return loss, %r dB"},
     {Option::EachTrial,  "each-trial",  '\0', "",          "with --format csv, every trial's parts and figures"},
+    {Option::Design,     "design",      '\0', "FILE",      "start from a saved design file; options override it"},
+    {Option::Measured,   "measured",    '\0', "FILE",      "compare with a measured .s1p/.s2p and fit the parts (repeatable)"},
 }};
 // clang-format on
 
@@ -159,6 +168,12 @@ struct Given {
         return texts[static_cast<std::size_t>(option)];
     }
     bool has(Option option) const { return (*this)[option].has_value(); }
+
+    // A design file's inductor series, which no option text says when it differs from the
+    // capacitors' series; used unless --inductors is given.
+    std::optional<filter::ESeries> designInductorSeries;
+    // Every --measured file, in the order given.
+    std::vector<std::string_view> measured;
 };
 
 // A command line that cannot be understood (exit 2) or a value outside its range (exit 1).
@@ -231,6 +246,9 @@ std::variant<Given, UsageError> parseArguments(std::span<const std::string_view>
                               std::string(spec->valueName) + ")"};
         }
         given.texts[static_cast<std::size_t>(spec->option)] = text;
+        if (spec->option == Option::Measured) {
+            given.measured.push_back(text);
+        }
     }
     return given;
 }
@@ -584,6 +602,8 @@ class RequestBuilder {
             } else if (!equalsIgnoringCase(*text, "wound")) {
                 malformed(Option::Inductors, *text, "wound or series");
             }
+        } else {
+            build.inductorSeries = given_.designInductorSeries;
         }
         build.parallelPairs = given_.has(Option::Pairs);
         build.retuneInductors = given_.has(Option::Retune);
@@ -955,9 +975,16 @@ void warnOfMatch(const Run& run, const Analysis& analysis, std::ostream& err) {
 // Nothing meets a band's requirements and the format has no place for a comparison.
 struct NoDesign {};
 
-std::string designReport(const Run& run, const Analysis& analysis);
+// A measured file named on the command line that cannot be used: the message names it (exit 2).
+struct MeasuredFileError {
+    std::string message;
+};
 
-std::string bandReport(const Run& run, std::ostream& err) {
+using MeasuredPaths = std::span<const std::string_view>;
+
+std::string designReport(const Run& run, const Analysis& analysis, MeasuredPaths measuredPaths);
+
+std::string bandReport(const Run& run, MeasuredPaths measuredPaths, std::ostream& err) {
     const filter::BandComparison comparison = filter::compareFamilies(*run.band);
     if (!comparison.recommended) {
         err << kProgram << ": no family meets the requirements up to order 9\n";
@@ -983,20 +1010,34 @@ std::string bandReport(const Run& run, std::ostream& err) {
     if (run.format == Format::Json) {
         return formats::bandJson(comparison, formats::jsonReport(analysis, run.request));
     }
-    return designReport(run, analysis);
+    return designReport(run, analysis, measuredPaths);
 }
 
-std::string report(const Run& run, std::ostream& err) {
+std::string report(const Run& run, MeasuredPaths measuredPaths, std::ostream& err) {
     if (run.band) {
-        return bandReport(run, err);
+        return bandReport(run, measuredPaths, err);
     }
     const Analysis analysis =
         run.design ? filter::analyse(*run.design, run.request) : filter::analyse(run.request);
     warnOfMatch(run, analysis, err);
-    return designReport(run, analysis);
+    return designReport(run, analysis, measuredPaths);
 }
 
-std::string designReport(const Run& run, const Analysis& analysis) {
+std::vector<formats::MeasuredResult> measureFiles(const Run& run, const Analysis& analysis,
+                                                  MeasuredPaths paths) {
+    std::vector<formats::MeasuredResult> measured;
+    for (const std::string_view path : paths) {
+        auto result = formats::measureFile(std::string(path), analysis, run.request);
+        if (const auto* message = std::get_if<std::string>(&result)) {
+            throw MeasuredFileError{*message};
+        }
+        measured.push_back(std::move(std::get<formats::MeasuredResult>(result)));
+    }
+    return measured;
+}
+
+std::string designReport(const Run& run, const Analysis& analysis, MeasuredPaths measuredPaths) {
+    const std::vector<formats::MeasuredResult> measured = measureFiles(run, analysis, measuredPaths);
     std::optional<filter::MonteCarlo> monteCarlo;
     if (run.monteCarlo) {
         monteCarlo = filter::runMonteCarlo(analysis, run.request, *run.monteCarlo);
@@ -1004,9 +1045,18 @@ std::string designReport(const Run& run, const Analysis& analysis) {
     const filter::MonteCarlo* const spread = monteCarlo ? &*monteCarlo : nullptr;
     switch (run.format) {
     case Format::Csv:
-        return formats::csvReport(analysis, run.request, spread);
-    case Format::Json:
-        return formats::jsonReport(analysis, run.request, spread);
+        return formats::csvReport(analysis, run.request, spread) +
+               (measured.empty() ? "" : formats::measuredCsv(measured));
+    case Format::Json: {
+        std::string text = formats::jsonReport(analysis, run.request, spread);
+        if (!measured.empty()) {
+            // The report is one object; the measurements become its last member.
+            const std::size_t end = text.rfind('}');
+            text.insert(text.find_last_not_of(" \n", end - 1) + 1,
+                        ",\n  " + formats::measuredJson(measured));
+        }
+        return text;
+    }
     case Format::Spice:
         return formats::spiceNetlist(analysis, run.request);
     case Format::S2p:
@@ -1019,7 +1069,66 @@ std::string designReport(const Run& run, const Analysis& analysis) {
     if (monteCarlo) {
         text += formats::monteCarloTable(*monteCarlo);
     }
+    if (!measured.empty()) {
+        text += formats::measuredTable(measured, analysis);
+    }
     return text;
+}
+
+// A file named on the command line that cannot be used: the message names it (exit 2).
+int fileError(const std::string& message, std::ostream& err) {
+    err << kProgram << ": " << message << "\n";
+    return kExitUsage;
+}
+
+// The texts a design file stands for, for every option the command line did not give; the
+// strings they point into are kept in `storage`. Nothing on a file that cannot be read.
+std::optional<UsageError> addDesign(Given& given, std::deque<std::string>& storage) {
+    const std::string path(*given[Option::Design]);
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.resize(formats::kDesignFileMaxBytes + 1);
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file && !file.eof()) {
+        return UsageError{path + ": the design file cannot be read"};
+    }
+    const auto read = formats::readDesignFile(text);
+    if (const auto* error = std::get_if<formats::DesignError>(&read)) {
+        return UsageError{path + ": " + formats::englishMessage(*error)};
+    }
+    const formats::DesignFile& design = std::get<formats::DesignFile>(read);
+    const formats::DesignConditions& conditions = design.conditions;
+    auto fill = [&](Option option, std::optional<std::string> value) {
+        if (value && !given.has(option)) {
+            storage.push_back(std::move(*value));
+            given.texts[static_cast<std::size_t>(option)] = storage.back();
+        }
+    };
+    auto number = [](const std::optional<double>& value) -> std::optional<std::string> {
+        return value ? std::optional(formats::shortestNumber(*value)) : std::nullopt;
+    };
+    auto flag = [](bool on) { return on ? std::optional<std::string>("") : std::nullopt; };
+    // The calculator reads its inputs its own way; the numbers it reads stand for them here.
+    const calc::DesignInputs inputs =
+        *calc::acceptInputs(design.frequencyText, design.resistanceText);
+    fill(Option::Frequency, formats::shortestNumber(inputs.f));
+    fill(Option::Resistance, formats::shortestNumber(inputs.R));
+    fill(Option::Order, std::to_string(design.order));
+    fill(Option::Form, design.form == LadderForm::Pi ? "pi" : "t");
+    if (conditions.capacitorSeries) {
+        fill(Option::Series, std::string(filter::seriesName(*conditions.capacitorSeries)));
+    }
+    fill(Option::Pairs, flag(conditions.parallelPairs));
+    fill(Option::Retune, flag(conditions.retune));
+    fill(Option::Operating, number(conditions.operatingMHz));
+    fill(Option::Power, number(conditions.powerW));
+    fill(Option::QInductor, number(conditions.inductorQ));
+    fill(Option::QCapacitor, number(conditions.capacitorQ));
+    given.designInductorSeries = conditions.inductorSeries;
+    return std::nullopt;
 }
 
 int usageError(const UsageError& error, std::ostream& err) {
@@ -1047,12 +1156,18 @@ int runCommandLine(std::span<const std::string_view> arguments, std::ostream& ou
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         return usageError(*error, err);
     }
-    const Given& given = std::get<Given>(parsed);
+    Given& given = std::get<Given>(parsed);
     if (given.has(Option::Help)) {
         return write(out, err, helpText());
     }
     if (given.has(Option::Version)) {
         return write(out, err, std::string(kProgram) + " " + HOROMERU_VERSION + "\n");
+    }
+    std::deque<std::string> designTexts;
+    if (given.has(Option::Design)) {
+        if (const auto error = addDesign(given, designTexts)) {
+            return fileError(error->message, err);
+        }
     }
     auto built = RequestBuilder(given).build();
     if (const auto* error = std::get_if<UsageError>(&built)) {
@@ -1064,11 +1179,17 @@ int runCommandLine(std::span<const std::string_view> arguments, std::ostream& ou
         }
         return kExitRejectedInput;
     }
+    const Run& run = std::get<Run>(built);
+    if (!given.measured.empty() && (run.format == Format::Spice || run.format == Format::S2p)) {
+        return usageError({longFlag(Option::Measured) + " goes with the table, csv or json"}, err);
+    }
     std::string text;
     try {
-        text = report(std::get<Run>(built), err);
+        text = report(run, given.measured, err);
     } catch (const NoDesign&) {
         return kExitRejectedInput;
+    } catch (const MeasuredFileError& error) {
+        return fileError(error.message, err);
     } catch (const formats::UnwritableFigure& figure) {
         err << kProgram << ": the report cannot be written: " << figure.what() << "\n";
         return kExitFailed;

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The response window as a Qt plugin: the calculator loads it the first time a response window
 // is asked for, so the plot code and Qt Svg stay out of its start-up.
+#include "formats/design_file.hpp"
 #include "response/response_window.hpp"
+#include "ui-common/ladder_names.hpp"
 #include "ui-common/response_window_factory.hpp"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QObject>
+#include <algorithm>
 #include <map>
 
 namespace response {
@@ -22,6 +27,10 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
         window->setCalculatorInput(calculatorInput_);
         window->setFont(font);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        if (host_ != nullptr) {
+            window->setDesignOpener([this](const QString& path) { return openDesignFile(path); });
+            window->setTypedInputs([this, order] { return host_->typedInputs(order); });
+        }
         return window;
     }
 
@@ -32,6 +41,42 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
     }
 
     void setCalculatorInput(CalculatorInput apply) override { calculatorInput_ = std::move(apply); }
+    void setDesignHost(ui::DesignHost* host) override { host_ = host; }
+
+    QString openDesignFile(const QString& path) override {
+        const QString shown = QDir::toNativeSeparators(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QStringLiteral("「%1」を開けません。\n理由: %2").arg(shown, file.errorString());
+        }
+        const QByteArray bytes = file.read(static_cast<qint64>(formats::kDesignFileMaxBytes) + 1);
+        const auto read = formats::readDesignFile(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (const auto* error = std::get_if<formats::DesignError>(&read)) {
+            return QStringLiteral(
+                       "「%1」は設計ファイルとして開けません。何も変更していません。\n%2")
+                .arg(shown, QString::fromStdString(formats::japaneseMessage(*error)));
+        }
+        const formats::DesignFile& design = std::get<formats::DesignFile>(read);
+        const std::vector<calc::LadderForm> forms = ui::orderForms(design.order);
+        if (std::find(forms.begin(), forms.end(), design.form) == forms.end()) {
+            return QStringLiteral(
+                       "「%1」は開けません。%2次には%3がありません。何も変更していません。")
+                .arg(shown)
+                .arg(design.order)
+                .arg(ui::ladderFormName(design.form));
+        }
+        if (host_ == nullptr) {
+            return QStringLiteral("計算のウィンドウがないため、設計を開けません。");
+        }
+        QWidget* opened = host_->computeAndOpen(QString::fromStdString(design.frequencyText),
+                                                QString::fromStdString(design.resistanceText),
+                                                design.order, design.form);
+        if (auto* window = qobject_cast<ResponseWindow*>(opened)) {
+            window->applyDesign(design);
+        }
+        return {};
+    }
 
   private:
     CalculatorInput calculatorInput_;
@@ -45,6 +90,7 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
     }
 
     std::map<int, SharedConditions*> conditions_;
+    ui::DesignHost* host_ = nullptr;
 };
 
 } // namespace response

@@ -303,7 +303,7 @@ std::vector<QPointF> detailPoints(const PlotCurve& curve, const LinearAxis& freq
     points.reserve(kDetailPoints);
     for (int index = 1; index <= kDetailPoints; ++index) {
         const double megahertz = frequency.to * index / kDetailPoints;
-        const double db = filter::respond(curve.ladder, megahertz, curve.losses).s21Db();
+        const double db = curvePointAt(curve, megahertz).s21Db();
         points.emplace_back(frequency.x(megahertz), clampedY(axis, db));
     }
     return points;
@@ -358,7 +358,7 @@ void drawPointer(QPainter& painter, const PlotContent& content, double pointerMH
         painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
     }
     for (const PlotCurve& curve : content.curves) {
-        const filter::ResponsePoint point = filter::respond(curve.ladder, pointerMHz, curve.losses);
+        const filter::ResponsePoint point = curvePointAt(curve, pointerMHz);
         painter.setPen(QPen(curve.colour, 1.5));
         painter.setBrush(palette.color(QPalette::Base));
         for (std::size_t index = 0; index < panels.size(); ++index) {
@@ -479,6 +479,37 @@ void paintDetail(QPainter& painter, const QRectF& panel, const PlotContent& cont
 
 } // namespace
 
+filter::ResponsePoint curvePointAt(const PlotCurve& curve, double frequencyMHz) {
+    if (!curve.measured) {
+        return filter::respond(curve.ladder, frequencyMHz, curve.losses);
+    }
+    const std::vector<filter::ResponsePoint>& points = curve.points;
+    if (points.empty()) {
+        return {frequencyMHz, 1e-15, 1, {}, 0, 0};
+    }
+    const auto above = std::lower_bound(
+        points.begin(), points.end(), frequencyMHz,
+        [](const filter::ResponsePoint& point, double f) { return point.frequencyMHz < f; });
+    if (above == points.begin() || above == points.end()) {
+        filter::ResponsePoint end = above == points.end() ? points.back() : points.front();
+        end.frequencyMHz = frequencyMHz;
+        return end;
+    }
+    const filter::ResponsePoint& low = *(above - 1);
+    const filter::ResponsePoint& high = *above;
+    const double share = (frequencyMHz - low.frequencyMHz) / (high.frequencyMHz - low.frequencyMHz);
+    filter::ResponsePoint point = low;
+    point.frequencyMHz = frequencyMHz;
+    point.s21 = low.s21 + share * (high.s21 - low.s21);
+    point.s11 = low.s11 + share * (high.s11 - low.s11);
+    // A measured S21 of exactly 0 has no decibels; the analyser's floor lies far above this.
+    if (std::abs(point.s21) < 1e-15) {
+        point.s21 = 1e-15;
+    }
+    point.acceptedPower = std::max(1 - std::norm(point.s11), 1e-300);
+    return point;
+}
+
 CurveStyle designCurveStyle() {
     return {QColor(0x3a, 0x86, 0xff), Qt::SolidLine};
 }
@@ -523,8 +554,7 @@ void paintPlot(QPainter& painter, const QRectF& area, const PlotContent& content
 QString readoutAt(const PlotContent& content, double frequencyMHz) {
     QStringList parts{QStringLiteral("%1 MHz").arg(compactNumber(frequencyMHz, 4))};
     for (const PlotCurve& curve : content.curves) {
-        const filter::ResponsePoint point =
-            filter::respond(curve.ladder, frequencyMHz, curve.losses);
+        const filter::ResponsePoint point = curvePointAt(curve, frequencyMHz);
         const double s21 = point.s21Db();
         parts << QStringLiteral("%1: |S21| %2 dB, リターンロス %3 dB")
                      .arg(curve.label,
@@ -753,8 +783,8 @@ void ResponsePlot::zoomFromKeyboard(double factor) {
     double db = (current.transmissionDb.low + current.transmissionDb.high) / 2;
     if (!content_.curves.empty()) {
         const PlotCurve& curve = content_.curves.front();
-        db = std::clamp(filter::respond(curve.ladder, anchor, curve.losses).s21Db(),
-                        current.transmissionDb.low, current.transmissionDb.high);
+        db = std::clamp(curvePointAt(curve, anchor).s21Db(), current.transmissionDb.low,
+                        current.transmissionDb.high);
     }
     setView(zoomView(current, fullView(content_), PlotPanel::Transmission, anchor, db, factor,
                      ZoomAxes::Both));

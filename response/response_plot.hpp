@@ -23,7 +23,14 @@ struct PlotCurve {
     filter::LadderDesign ladder; // what the readout evaluates at the pointer
     filter::Losses losses;
     std::vector<filter::ResponsePoint> points;
+    // A measured file's curve: `points` are the measurement and `ladder` is not used; figures
+    // between its frequencies are interpolated, beyond them the nearest end's.
+    bool measured = false;
 };
+
+// A curve's figures at one frequency: its ladder's, computed exactly there, or a measurement's,
+// interpolated.
+filter::ResponsePoint curvePointAt(const PlotCurve& curve, double frequencyMHz);
 
 // A vertical line across both panels: the operating frequency and its harmonics.
 struct PlotMarker {

@@ -7,6 +7,7 @@
 #include "response/band_panel.hpp"
 #include "response/ladder_drawing.hpp"
 #include "response/match_warning.hpp"
+#include "response/measured_panel.hpp"
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
 #include "response/response_plot.hpp"
@@ -354,7 +355,10 @@ void ResponseWindow::buildWindow() {
     }
     auto* tables = createTables();
     layout->addWidget(tables, row++, 0, 1, 2);
-    layout->addWidget(createButtons(), row, 0, 1, 2);
+    layout->addWidget(createButtons(), row++, 0, 1, 2);
+    measured_ = new MeasuredPanel(*this);
+    connect(measured_, &MeasuredPanel::filesChanged, this, &ResponseWindow::showFigures);
+    layout->addWidget(measured_, row, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
     connectConditions();
@@ -595,6 +599,7 @@ QWidget* ResponseWindow::createButtons() {
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(close);
     column->addLayout(row);
+    column->addWidget(createDesignRow());
     return area;
 }
 
@@ -824,7 +829,15 @@ void ResponseWindow::recompute() {
 
 void ResponseWindow::showFigures() {
     // A band of the figures before is no band of these: it comes back with the run for them.
-    plot_->setContent(computed_ ? plotContent(analysis_, request_, std::nullopt) : PlotContent{});
+    PlotContent content =
+        computed_ ? plotContent(analysis_, request_, std::nullopt) : PlotContent{};
+    if (measured_ != nullptr) {
+        measured_->refresh(analysis_, request_, computed_);
+        if (computed_) {
+            measured_->addCurves(content);
+        }
+    }
+    plot_->setContent(std::move(content));
     fillTable(*partsTable_, *partsNote_, partsTable(analysis_, request_));
     fillTable(*harmonicsTable_, *harmonicsNote_, harmonicsTable(analysis_, request_));
     fillTable(*passbandTable_, *passbandNote_, passbandTable(analysis_, request_));

@@ -3,6 +3,7 @@
 
 #include "calc/calculation_run.hpp"
 #include "filter/analysis.hpp"
+#include "formats/design_file.hpp"
 #include "response/file_export.hpp"
 #include "response/report_tables.hpp"
 #include "response/settings.hpp"
@@ -24,6 +25,8 @@ class QTableWidget;
 
 namespace response {
 
+class MeasuredPanel;
+struct BuildSheet;
 class ResponsePlot;
 
 // The response and parts of one ladder of an order: the plot, the conditions the user sets, the
@@ -68,6 +71,32 @@ class ResponseWindow final : public QWidget {
     // All three tables as tab-separated text, as "表をコピー" puts them on the clipboard.
     QString tablesText() const;
 
+    // The design this window shows as a design file holds it: the inputs the calculator read, the
+    // order and form, the accepted conditions and the note.
+    formats::DesignFile design() const;
+    // Sets the conditions and the note from a design file; its inputs, order and form are the
+    // caller's to show (the calculator computes them).
+    void applyDesign(const formats::DesignFile& design);
+    // Writes the design file atomically; on failure shows why and returns false.
+    bool saveDesign(const QString& path);
+    // What 設計を開く… does with the chosen file: an empty string, or why it was refused. Without
+    // one the button is hidden.
+    using DesignOpener = std::function<QString(const QString& path)>;
+    void setDesignOpener(DesignOpener opener);
+    // Asks which file to open; an empty answer cancels. The default opens a file dialog.
+    using OpenChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    void setOpenChooser(OpenChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // The build sheet of what the window shows (印刷… and PDF… print it), dated today.
+    BuildSheet buildSheet() const;
+    // Writes the build sheet as a PDF atomically; on failure shows why and returns false.
+    bool saveBuildSheetPdf(const QString& path);
+    // Where design() finds the calculator's input texts as typed (frequency, resistance); without
+    // them, or when they no longer read as the shown inputs, it writes the numbers.
+    void setTypedInputs(std::function<QStringList()> typed) { typedInputs_ = std::move(typed); }
+    // The measured files shown with the design.
+    MeasuredPanel& measuredPanel() { return *measured_; }
+
   Q_SIGNALS:
     // The figures were computed again (new design or new conditions).
     void recomputed();
@@ -105,6 +134,9 @@ class ResponseWindow final : public QWidget {
     void askAndSave(ExportKind kind);
     QByteArray exportBytes(ExportKind kind) const;
     void showSaveError(const QString& path, const QString& reason, bool existed);
+    QWidget* createDesignRow();
+    void askAndSaveDesign();
+    void askAndOpenDesign();
 
     int order_;
     calc::LadderForm form_;
@@ -141,6 +173,12 @@ class ResponseWindow final : public QWidget {
     std::function<void(double, double, int)> calculatorInput_;
     QComboBox* core_ = nullptr;
     TolerancePanel* tolerance_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QPushButton* openDesignButton_ = nullptr;
+    DesignOpener openDesign_;
+    OpenChooser chooseOpen_;
+    MeasuredPanel* measured_ = nullptr;
+    std::function<QStringList()> typedInputs_;
 };
 
 } // namespace response

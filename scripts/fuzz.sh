@@ -15,6 +15,8 @@ fuzzers=(
     "json_fuzzer json json.dict 4096"
     "web_view_fuzzer web_view web_view.dict 512"
     "cli_fuzzer cli cli.dict 1024"
+    "design_fuzzer design json.dict 4096"
+    "measured_fuzzer measured touchstone.dict 8192"
 )
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then

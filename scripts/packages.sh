@@ -10,4 +10,4 @@ web_build_packages=(cmake ninja-build g++ libfast-float-dev libfmt-dev emscripte
 test_packages=("${build_packages[@]}" "${web_build_packages[@]}" clang libclang-rt-14-dev
     libgtest-dev libbenchmark-dev locales xvfb xdotool lintian desktop-file-utils dpkg-dev file
     python3 ngspice python3-scipy python3-mpmath python3-numpy python3-scikit-rf
-    chromium chromium-driver python3-selenium)
+    chromium chromium-driver python3-selenium shared-mime-info libglib2.0-bin poppler-utils)

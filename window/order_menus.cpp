@@ -93,6 +93,9 @@ QWidget* OrderMenus::responseWindow(int order, calc::LadderForm form) const {
 
 void OrderMenus::recordRun(int order, calc::DesignInputs inputs) {
     accepted_.at(static_cast<std::size_t>(order)) = inputs;
+    // Read as the run read them: it has just ended, and nothing typed since.
+    typed_.at(static_cast<std::size_t>(order)) = {form_.textBox(calc::kFrequencyInputBox).text(),
+                                                  form_.textBox(calc::kResistanceInputBox).text()};
     for (const calc::LadderForm form : ui::orderForms(order)) {
         if (QWidget* window = responseWindow(order, form)) {
             factory_->showDesign(*window, inputs);
@@ -127,6 +130,18 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
         open->activateWindow();
         return open;
     }
+    if (factory() == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
+    windows_.insert(windowKey(order, form), window);
+    window->show();
+    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
+    window->activateWindow();
+    return window;
+}
+
+ui::ResponseWindowFactory* OrderMenus::factory() {
     if (factory_ == nullptr) {
         QString whyNot;
         factory_ = loadResponsePlugin(whyNot);
@@ -141,13 +156,36 @@ QWidget* OrderMenus::openResponse(int order, calc::LadderForm form) {
         factory_->setCalculatorInput([this](double cutoffMHz, double resistance, int ofOrder) {
             applyDesign(cutoffMHz, resistance, ofOrder);
         });
+        factory_->setDesignHost(this);
     }
-    QWidget* window = factory_->createResponseWindow(order, form, *inputs, messageFont());
-    windows_.insert(windowKey(order, form), window);
-    window->show();
-    // Asked for by the user, so it takes the keyboard at once: its first box is the one to type.
-    window->activateWindow();
-    return window;
+    return factory_;
+}
+
+QWidget* OrderMenus::computeAndOpen(const QString& frequencyText, const QString& resistanceText,
+                                    int order, calc::LadderForm form) {
+    form_.textBox(calc::kFrequencyInputBox).setText(frequencyText);
+    form_.textBox(calc::kResistanceInputBox).setText(resistanceText);
+    for (const layout::ComputeButton& button : layout::computeButtons()) {
+        if (button.order == order) {
+            form_.button(button.control.name).click();
+        }
+    }
+    return openResponse(order, form);
+}
+
+QStringList OrderMenus::typedInputs(int order) const {
+    return typed_.at(static_cast<std::size_t>(order));
+}
+
+bool OrderMenus::openDesignFile(const QString& path) {
+    if (factory() == nullptr) {
+        return false;
+    }
+    const QString refusal = factory_->openDesignFile(path);
+    if (!refusal.isEmpty()) {
+        form_.showWarning(refusal.toStdString());
+    }
+    return refusal.isEmpty();
 }
 
 void OrderMenus::addOrderEntries(QMenu& menu, int order) {

@@ -3,6 +3,7 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "ui-common/response_window_factory.hpp"
 
 #include <QHash>
 #include <QObject>
@@ -15,10 +16,6 @@
 class QMenu;
 class QWidget;
 
-namespace ui {
-class ResponseWindowFactory;
-}
-
 namespace window {
 
 class Form1;
@@ -28,7 +25,7 @@ class Form1;
 // last accepted inputs, so that the menus know what to show and open windows follow their
 // order. A child of the form; a user who never right-clicks sees nothing of it but the compute
 // buttons' tooltips.
-class OrderMenus final : public QObject {
+class OrderMenus final : public QObject, public ui::DesignHost {
     Q_OBJECT
 
   public:
@@ -48,6 +45,15 @@ class OrderMenus final : public QObject {
     // the band panel's 計算機に適用 asks.
     void applyDesign(double cutoffMHz, double resistance, int order);
 
+    // A design file's inputs typed into the form and its order computed as a click would, then
+    // its response window opened (the plugin sets the window's conditions from the file).
+    QWidget* computeAndOpen(const QString& frequencyText, const QString& resistanceText, int order,
+                            calc::LadderForm form) override;
+    QStringList typedInputs(int order) const override;
+    // Opens a design file as a response window's 設計を開く… does; tells the user why it was
+    // refused. Returns true when it opened.
+    bool openDesignFile(const QString& path);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,11 +64,14 @@ class OrderMenus final : public QObject {
     void addOrderEntries(QMenu& menu, int order);
     void copyText(const std::function<QString(calc::DesignInputs)>& text, int order);
     void closeResponseWindows();
+    // The response plugin, loaded on first use; nullptr after telling the user why it cannot be.
+    ui::ResponseWindowFactory* factory();
     static int windowKey(int order, calc::LadderForm form);
 
     Form1& form_;
     QHash<const QObject*, int> orderOfControl_;
     std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1> accepted_{};
+    std::array<QStringList, calc::kHighestOrder + 1> typed_{};
     QHash<int, QPointer<QWidget>> windows_;
     ui::ResponseWindowFactory* factory_ = nullptr;
 };

@@ -138,9 +138,10 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
         for (const std::string_view option :
-             {"--frequency", "--resistance", "--order", "--form", "--exact", "--series",
-              "--inductors", "--pairs", "--retune", "--operating", "--power", "--q-inductor",
-              "--q-capacitor", "--sweep", "--format", "--help", "--version", "Exit status"}) {
+             {"--frequency", "--resistance", "--order",       "--form",     "--exact",
+              "--series",    "--inductors",  "--pairs",       "--retune",   "--operating",
+              "--power",     "--q-inductor", "--q-capacitor", "--sweep",    "--format",
+              "--help",      "--version",    "--design",      "--measured", "Exit status"}) {
             EXPECT_TRUE(contains(outcome.out, option)) << option;
         }
     }

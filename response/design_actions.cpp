@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The response window's design file: 設計を保存… writes what the window shows, 設計を開く… hands a
+// chosen file to the opener the plugin gives (which has the calculator compute it).
+#include "formats/number_output.hpp"
+#include "response/build_sheet.hpp"
+#include "response/file_export.hpp"
+#include "response/response_plot.hpp"
+#include "response/response_window.hpp"
+#include "ui-common/application.hpp"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace response {
+namespace {
+
+const QString kDesignFilter =
+    QStringLiteral("ホロメル設計ファイル (*.horomeru);;すべてのファイル (*)");
+
+QString askOpenWithDialog(QWidget* parent, const QString& title, const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().constFirst()
+               : QString();
+}
+
+QString peopleNumber(const std::optional<double>& value) {
+    return value ? QString::fromStdString(formats::shortestForPeople(*value)) : QString();
+}
+
+std::optional<double> givenQ(double q) {
+    return q > 0 ? std::optional(q) : std::nullopt;
+}
+
+// "lpf5_pi_7.1MHz_50ohm.horomeru", as the other saves name their files.
+QString suggestedDesignName(const filter::AnalysisRequest& request) {
+    QString name = suggestedFileName(request, ExportKind::Csv);
+    name.chop(QStringLiteral(".csv").size());
+    return name + QStringLiteral(".horomeru");
+}
+
+} // namespace
+
+QWidget* ResponseWindow::createDesignRow() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("メモ:"), area);
+    note_ = new QLineEdit(area);
+    note_->setObjectName(QStringLiteral("designNote"));
+    note_->setAccessibleName(QStringLiteral("設計のメモ"));
+    note_->setPlaceholderText(QStringLiteral("設計ファイルに残すメモ (コア、巻き数、測定日など)"));
+    label->setBuddy(note_);
+    row->addWidget(label);
+    row->addWidget(note_, 1);
+    auto* save = new QPushButton(QStringLiteral("設計を保存…"), area);
+    save->setObjectName(QStringLiteral("saveDesign"));
+    save->setAccessibleName(QStringLiteral("設計ファイルを保存"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &ResponseWindow::askAndSaveDesign);
+    exportButtons_ << save;
+    row->addWidget(save);
+    openDesignButton_ = new QPushButton(QStringLiteral("設計を開く…"), area);
+    openDesignButton_->setObjectName(QStringLiteral("openDesign"));
+    openDesignButton_->setAccessibleName(QStringLiteral("設計ファイルを開く"));
+    openDesignButton_->setAutoDefault(false);
+    openDesignButton_->hide();
+    connect(openDesignButton_, &QPushButton::clicked, this, &ResponseWindow::askAndOpenDesign);
+    row->addWidget(openDesignButton_);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("製作シート:"), area));
+    auto* print = new QPushButton(QStringLiteral("印刷…"), area);
+    print->setObjectName(QStringLiteral("printSheet"));
+    print->setAccessibleName(QStringLiteral("製作シートを印刷"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName(QStringLiteral("ホロメル 製作シート"));
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        QPainter painter(&printer);
+        paintBuildSheet(painter,
+                        QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
+                        buildSheet());
+    });
+    exportButtons_ << print;
+    row->addWidget(print);
+    auto* pdf = new QPushButton(QStringLiteral("PDF…"), area);
+    pdf->setObjectName(QStringLiteral("saveSheetPdf"));
+    pdf->setAccessibleName(QStringLiteral("製作シートをPDFで保存"));
+    pdf->setAutoDefault(false);
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QString name = suggestedDesignName(request_);
+        name.chop(QStringLiteral(".horomeru").size());
+        const QString path = chooseFile_(this, QStringLiteral("製作シートをPDFで保存"),
+                                         QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                                         QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty()) {
+            saveBuildSheetPdf(path);
+        }
+    });
+    exportButtons_ << pdf;
+    row->addWidget(pdf);
+    chooseOpen_ = askOpenWithDialog;
+    return area;
+}
+
+BuildSheet ResponseWindow::buildSheet() const {
+    return {analysis_, request_, plot_->content(), note_->text(), QDate::currentDate(), font()};
+}
+
+bool ResponseWindow::saveBuildSheetPdf(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    if (!computed_) {
+        showSaveError(path, QStringLiteral("表示できる計算結果がありません"), existed);
+        return false;
+    }
+    const QString reason = writeAtomically(path, buildSheetPdf(buildSheet()));
+    if (reason.isEmpty()) {
+        return true;
+    }
+    showSaveError(path, reason, existed);
+    return false;
+}
+
+formats::DesignFile ResponseWindow::design() const {
+    formats::DesignFile design;
+    design.frequencyText = formats::shortestNumber(inputs_.f);
+    design.resistanceText = formats::shortestNumber(inputs_.R);
+    if (typedInputs_) {
+        const QStringList typed = typedInputs_();
+        if (typed.size() == 2) {
+            const std::string frequency = typed[0].toStdString();
+            const std::string resistance = typed[1].toStdString();
+            const auto read = calc::acceptInputs(frequency, resistance);
+            if (read && read->f == inputs_.f && read->R == inputs_.R) {
+                design.frequencyText = frequency;
+                design.resistanceText = resistance;
+            }
+        }
+    }
+    design.order = order_;
+    design.form = form_;
+    formats::DesignConditions& conditions = design.conditions;
+    conditions.operatingMHz = applied_.operatingMHz;
+    conditions.powerW = applied_.powerW;
+    conditions.capacitorSeries = applied_.build.capacitorSeries;
+    conditions.inductorSeries = applied_.build.inductorSeries;
+    conditions.parallelPairs = applied_.build.parallelPairs;
+    conditions.retune = applied_.build.retuneInductors;
+    conditions.inductorQ = givenQ(applied_.losses.inductorQ);
+    conditions.capacitorQ = givenQ(applied_.losses.capacitorQ);
+    design.note = note_->text().toStdString();
+    return design;
+}
+
+void ResponseWindow::applyDesign(const formats::DesignFile& design) {
+    const formats::DesignConditions& c = design.conditions;
+    ConditionTexts texts;
+    texts.operating = peopleNumber(c.operatingMHz);
+    texts.power = peopleNumber(c.powerW);
+    texts.inductorQ = peopleNumber(c.inductorQ);
+    texts.capacitorQ = peopleNumber(c.capacitorQ);
+    texts.capacitorSeries = c.capacitorSeries;
+    texts.inductorSeries = c.inductorSeries;
+    texts.parallelPairs = c.parallelPairs;
+    texts.retune = c.retune;
+    showConditionTexts(texts);
+    note_->setText(QString::fromStdString(design.note));
+}
+
+bool ResponseWindow::saveDesign(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    if (!inputsAccepted_) {
+        showSaveError(path, QStringLiteral("条件の入力に誤りがあります"), existed);
+        return false;
+    }
+    const QString reason =
+        writeAtomically(path, QByteArray::fromStdString(formats::writeDesignFile(design())));
+    if (reason.isEmpty()) {
+        return true;
+    }
+    showSaveError(path, reason, existed);
+    return false;
+}
+
+void ResponseWindow::setDesignOpener(DesignOpener opener) {
+    openDesign_ = std::move(opener);
+    openDesignButton_->setVisible(static_cast<bool>(openDesign_));
+}
+
+void ResponseWindow::askAndSaveDesign() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString path =
+        chooseFile_(this, QStringLiteral("設計ファイルを保存"),
+                    QDir(folder).filePath(suggestedDesignName(request_)), kDesignFilter);
+    if (!path.isEmpty()) {
+        saveDesign(path);
+    }
+}
+
+void ResponseWindow::askAndOpenDesign() {
+    if (!openDesign_) {
+        return;
+    }
+    const QString path = chooseOpen_(this, QStringLiteral("設計ファイルを開く"), kDesignFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    // The opener may close or replace this window's figures; the message box belongs to it.
+    const QString refusal = openDesign_(path);
+    if (refusal.isEmpty()) {
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, ui::applicationTitle(), refusal,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("openDesignError"));
+    box->setFont(font());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace response
