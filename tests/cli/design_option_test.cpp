@@ -78,7 +78,8 @@ TEST_P(DesignOption, GivesTheReportOfTheOptionsItHolds) {
     const Outcome fromOptions = run(plain);
     ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
-    EXPECT_EQ(fromFile.err, "");
+    // A design that does not serve its band warns the same either way.
+    EXPECT_EQ(fromFile.err, fromOptions.err);
     EXPECT_EQ(fromFile.out, fromOptions.out);
 }
 
