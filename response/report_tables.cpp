@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace response {
 namespace {
@@ -94,6 +95,51 @@ QString windingNote(const filter::WoundLadder& wound) {
     return note + QStringLiteral("。線長はリード 25 mm ×2 を含みます");
 }
 
+// The power each part's loss turns into heat, after the voltage and current columns.
+void addDissipation(TextTable& table, const std::vector<filter::PartRating>& ratings) {
+    table.headers << QStringLiteral("損失電力 (W)");
+    for (qsizetype row = 0; row < table.rows.size(); ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        table.rows[row] << (index < ratings.size() ? stressText(ratings[index].dissipatedW)
+                                                   : kNone);
+    }
+}
+
+// Each capacitor of a parallel pair in a row of its own under its pair: the pair's voltage, its
+// own share of the current and of the heat. Inserted last, so that the element rows above keep
+// their ladder order while the other columns are filled.
+void addPairRows(TextTable& table, const filter::Analysis& analysis, bool dissipation) {
+    const std::vector<filter::BuiltPart>& parts = analysis.built->parts;
+    const std::vector<filter::LadderElement>& elements = analysis.design.elements;
+    std::size_t next = 0; // pairRatings hold "a" then "b" of each pair, in ladder order
+    qsizetype inserted = 0;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (!parts[index].pair) {
+            continue;
+        }
+        const calc::ElementKind kind = elements[index].kind;
+        const qsizetype at = static_cast<qsizetype>(index) + 1 + inserted;
+        const double values[] = {parts[index].pair->first, parts[index].pair->second};
+        for (int half = 0; half < 2 && next < analysis.pairRatings.size(); ++half, ++next) {
+            const filter::PartRating& part = analysis.pairRatings[next];
+            QStringList row{ui::toQString(part.name),
+                            kNone,
+                            elementValueText(values[half], kind, kValueDigits),
+                            stressText(part.worst.vRms),
+                            stressText(part.worst.vPeak),
+                            stressText(part.worst.iRms)};
+            if (dissipation) {
+                row << stressText(part.dissipatedW);
+            }
+            while (row.size() < table.headers.size()) {
+                row << kNone;
+            }
+            table.rows.insert(at + half, row);
+            ++inserted;
+        }
+    }
+}
+
 } // namespace
 
 TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
@@ -118,21 +164,25 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
         }
         table.rows << row;
     }
+    const bool dissipation = !analysis.ratings.empty() && !request.losses.lossless();
+    if (dissipation) {
+        addDissipation(table, analysis.ratings);
+    }
     if (analysis.wound) {
         addWindings(table, *analysis.wound);
+    }
+    if (!analysis.pairRatings.empty()) {
+        addPairRows(table, analysis, dissipation);
     }
     if (!analysis.ratings.empty()) {
         table.note = QStringLiteral("電圧と電流は、送信電力 %1 W、0〜%2 MHz での最大値")
                          .arg(compactNumber(*request.powerW, 6), megahertz(*request.operatingMHz));
-        // A pair's current splits between its two capacitors as their capacitances do.
-        QStringList shares;
-        for (const filter::PartRating& part : analysis.pairRatings) {
-            shares << QStringLiteral("%1 %2 A").arg(ui::toQString(part.name),
-                                                    stressText(part.worst.iRms));
+        if (dissipation) {
+            table.note += QStringLiteral("。損失電力は %1 MHz で各部品の Q から")
+                              .arg(megahertz(*request.operatingMHz));
         }
-        if (!shares.isEmpty()) {
-            table.note += QStringLiteral("。2個並列の電流（a が大きい方）: ") +
-                          shares.join(QStringLiteral("、"));
+        if (!analysis.pairRatings.empty()) {
+            table.note += QStringLiteral("。2個並列のコンデンサは1個ずつの行に（a が大きい方）");
         }
     } else {
         table.note = QStringLiteral("電圧と電流は、運用周波数と送信電力を入力すると表示されます");

@@ -19,7 +19,8 @@ struct TextTable {
 };
 
 // Every element of the analysed ladder: value as computed and as built, and the voltage and
-// current it must stand at the given power.
+// current it must stand at the given power; with losses, the power it dissipates; each capacitor
+// of a parallel pair in a row of its own under the pair's.
 TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request);
 
 // Attenuation at 2 … 5 times the operating frequency.

@@ -663,6 +663,12 @@ void ResponseWindow::connectConditions() {
         connect(box, &QCheckBox::toggled, this, &ResponseWindow::conditionsChanged);
     }
     connect(core_, &QComboBox::currentIndexChanged, this, &ResponseWindow::conditionsChanged);
+    // The tolerance boxes start their own run; the other window only hears of them.
+    connect(tolerance_, &TolerancePanel::boxesChanged, this, [this] {
+        if (shared_) {
+            shared_->setTexts(conditionTexts());
+        }
+    });
     connect(tolerance_, &TolerancePanel::resultChanged, this, [this] {
         plot_->setContent(computed_ ? plotContent(analysis_, request_, tolerance_->result())
                                     : PlotContent{});
@@ -739,7 +745,8 @@ ConditionTexts ResponseWindow::conditionTexts() const {
             fields_[InductorQ].edit->text(), fields_[CapacitorQ].edit->text(),
             chosenSeries(*capacitorSeries_), chosenSeries(*inductorSeries_),
             parallelPairs_->isChecked(),     retune_->isChecked(),
-            core_->currentData().toString()};
+            core_->currentData().toString(), tolerance_->boxTexts(),
+            tolerance_->distributionIndex()};
 }
 
 // What the order's other window has just been given.
@@ -762,6 +769,7 @@ void ResponseWindow::setConditionTexts(const ConditionTexts& texts) {
     parallelPairs_->setChecked(texts.parallelPairs);
     retune_->setChecked(texts.retune);
     core_->setCurrentIndex(std::max(0, core_->findData(texts.core)));
+    tolerance_->showTexts(texts.toleranceBoxes, texts.distribution);
     showingShared_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace response {
@@ -21,6 +22,10 @@ struct ConditionTexts {
     bool parallelPairs = false;
     bool retune = false;
     QString core; // the toroid choice's key: empty, "auto2", "auto6" or a core's name
+    // The tolerance analysis's boxes as typed (tolerances, trials, seed, limits; empty: none shown
+    // yet) and its distribution's index; whether a run is on stays each window's own.
+    QStringList toleranceBoxes;
+    int distribution = 0;
 
     friend bool operator==(const ConditionTexts&, const ConditionTexts&) = default;
 };

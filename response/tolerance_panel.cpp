@@ -271,7 +271,7 @@ void TolerancePanel::createConditions(QWidget* parent) {
         grid->addWidget(new QLabel(unit, box), row, 2);
         grid->addWidget(message, row + 1, 1, 1, 2);
         fields_[field] = {edit, message};
-        connect(edit, &QLineEdit::textChanged, this, &TolerancePanel::restart);
+        connect(edit, &QLineEdit::textChanged, this, &TolerancePanel::boxChanged);
         row += 2;
     }
     progress_ = new QProgressBar(box);
@@ -281,7 +281,41 @@ void TolerancePanel::createConditions(QWidget* parent) {
     grid->addWidget(progress_, row, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     connect(enabled_, &QCheckBox::toggled, this, &TolerancePanel::restart);
-    connect(distribution_, &QComboBox::currentIndexChanged, this, &TolerancePanel::restart);
+    connect(distribution_, &QComboBox::currentIndexChanged, this, &TolerancePanel::boxChanged);
+}
+
+void TolerancePanel::boxChanged() {
+    if (showingTexts_) {
+        return;
+    }
+    Q_EMIT boxesChanged();
+    restart();
+}
+
+QStringList TolerancePanel::boxTexts() const {
+    QStringList texts;
+    for (const NumberField& field : fields_) {
+        texts << field.edit->text();
+    }
+    return texts;
+}
+
+int TolerancePanel::distributionIndex() const {
+    return distribution_->currentIndex();
+}
+
+void TolerancePanel::showTexts(const QStringList& boxes, int distribution) {
+    showingTexts_ = true;
+    for (qsizetype field = 0; field < boxes.size() && field < FieldCount; ++field) {
+        QLineEdit& edit = *fields_[static_cast<std::size_t>(field)].edit;
+        if (edit.text() != boxes[field]) {
+            edit.setText(boxes[field]);
+        }
+    }
+    if (distribution >= 0 && distribution < distribution_->count()) {
+        distribution_->setCurrentIndex(distribution);
+    }
+    showingTexts_ = false;
 }
 
 void TolerancePanel::createResults(QWidget* parent) {

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -53,9 +54,18 @@ class TolerancePanel final : public QObject {
     // The yield, spread and sensitivity tables as the window shows them (empty without a result).
     std::array<TextTable, 3> tables() const;
 
+    // The texts of the boxes in their order on screen and the distribution's index, as the
+    // order's other window shares them; showTexts sets them without starting a run (the window
+    // gives the figures again after) and without boxesChanged.
+    QStringList boxTexts() const;
+    int distributionIndex() const;
+    void showTexts(const QStringList& boxes, int distribution);
+
   Q_SIGNALS:
     // A run ended with a result for the figures shown, or the result was cleared.
     void resultChanged();
+    // The user changed a box or the distribution.
+    void boxesChanged();
 
   private:
     enum Field { ToleranceC, ToleranceL, Trials, Seed, Min2f0, Min3f0, MinReturnLoss, FieldCount };
@@ -70,6 +80,7 @@ class TolerancePanel final : public QObject {
     // The request the boxes describe; nullopt (with the messages shown) when a box is refused.
     std::optional<filter::MonteCarloRequest> readBoxes();
     void restart();
+    void boxChanged();
     void cancel();
     void finish(unsigned generation, std::optional<filter::MonteCarlo> result, QString failure);
     void showResult();
@@ -96,6 +107,7 @@ class TolerancePanel final : public QObject {
     std::shared_ptr<std::atomic<bool>> stop_;
     unsigned generation_ = 0;
     bool finished_ = true;
+    bool showingTexts_ = false; // while showTexts sets the boxes
 };
 
 // The band of a run as the plot draws it: 5th to 95th percentile of |S21| and return loss.

@@ -7,8 +7,9 @@
 #   scripts/screenshot.sh [PRESET [MHZ OHM]]      default: dev 100 50; writes build/PRESET/form1.png
 #
 # Also writes form1-start.png, the window as it first appears, and response.png and
-# response-dark.png: the response window of order 5, π form, at 7.1 MHz / 50 ohm with operating
-# frequency 7.1 MHz, 100 W and E12 capacitors, opened from the order's context menu, once in the
+# response-dark.png: the response window of order 7, π form, cut off at 10.5 MHz / 50 ohm (above the
+# 40 m band, as a builder places it) with operating frequency 7.1 MHz, 100 W and E12 capacitors,
+# opened from the order's context menu, once in the
 # default colours and once under a dark KDE colour scheme; and response-zoomed.png, the same
 # window after four turns of the wheel over |S21| near f0 and 0 dB.
 #
@@ -81,25 +82,26 @@ click 3960 8280 1695 255  # Command9
 xdotool mousemove --window "$window" 1271 765
 capture "$window" "$build/form1.png"
 
-# Order 5 at 7.1 MHz, then its compute button's context menu: T形, π形, … — the second entry.
+# Order 7 cut off at 10.5 MHz, then its compute button's context menu: T形, π形, … — the second
+# entry.
 # The response window starts with the focus in its operating frequency; Tab goes on to the power
 # and then to the capacitor series, where Down twice passes なし and E6 to reach E12.
 response_window() {
     click 1080 1320 1335 375 # Text1
     xdotool key ctrl+a
-    xdotool type --delay 30 7.1
-    click 12720 600 1215 255 # Command5
+    xdotool type --delay 30 10.5
+    click 15000 6480 1215 255 # Command7
     xdotool click 3
     sleep 0.3
     xdotool key --delay 100 Down Down Return
-    response=$(timeout 20 xdotool search --sync --onlyvisible --name '^5次 π形' | head -n 1)
+    response=$(timeout 20 xdotool search --sync --onlyvisible --name '^7次 π形' | head -n 1)
     # Without a window manager the keyboard goes where it is sent.
     xdotool windowfocus --sync "$response"
     xdotool type --delay 30 7.1
     xdotool key Tab
     xdotool type --delay 30 100
     xdotool key --delay 100 Tab Down Down
-    # The pointer over the plot near 10 MHz shows the readout under it.
+    # The pointer over the plot shows the readout under it.
     xdotool mousemove --window "$response" 560 300
 }
 

@@ -332,19 +332,73 @@ TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisReq
         }
         table.rows.push_back(std::move(row));
     }
-    table.note = analysis.ratings.empty()
-                     ? "電圧と電流は、運用周波数と送信電力を入力すると表示されます"
-                     : "電圧と電流は、送信電力 " + compact(*request.powerW, 6) + " W、0〜" +
-                           megahertz(*request.operatingMHz) + " MHz での最大値";
+    // With losses, the heat in each part; each capacitor of a pair in a row of its own under its
+    // pair's.
+    const bool dissipation = !analysis.ratings.empty() && !request.losses.lossless();
+    if (dissipation) {
+        table.headers.emplace_back("損失電力 (W)");
+        for (std::size_t index = 0; index < table.rows.size(); ++index) {
+            table.rows[index].push_back(
+                index < analysis.ratings.size()
+                    ? compact(analysis.ratings[index].dissipatedW, kRatingDigits)
+                    : std::string(kNoFigure));
+        }
+    }
+    if (analysis.built && !analysis.pairRatings.empty()) {
+        std::size_t next = 0;
+        std::size_t inserted = 0;
+        for (std::size_t index = 0; index < analysis.built->parts.size(); ++index) {
+            const std::optional<filter::ParallelPair>& pair = analysis.built->parts[index].pair;
+            if (!pair) {
+                continue;
+            }
+            const double values[] = {pair->first, pair->second};
+            for (std::size_t half = 0; half < 2 && next < analysis.pairRatings.size();
+                 ++half, ++next) {
+                const filter::PartRating& part = analysis.pairRatings[next];
+                std::vector<std::string> row{
+                    part.name,
+                    std::string(kNoFigure),
+                    elementValueText(values[half], elements[index].kind, kValueDigits),
+                    compact(part.worst.vRms, kRatingDigits),
+                    compact(part.worst.vPeak, kRatingDigits),
+                    compact(part.worst.iRms, kRatingDigits)};
+                if (dissipation) {
+                    row.push_back(compact(part.dissipatedW, kRatingDigits));
+                }
+                table.rows.insert(table.rows.begin() +
+                                      static_cast<std::ptrdiff_t>(index + 1 + inserted),
+                                  std::move(row));
+                ++inserted;
+            }
+        }
+    }
+    if (analysis.ratings.empty()) {
+        table.note = "電圧と電流は、運用周波数と送信電力を入力すると表示されます";
+    } else {
+        table.note = "電圧と電流は、送信電力 " + compact(*request.powerW, 6) + " W、0〜" +
+                     megahertz(*request.operatingMHz) + " MHz での最大値";
+        if (dissipation) {
+            table.note +=
+                "。損失電力は " + megahertz(*request.operatingMHz) + " MHz で各部品の Q から";
+        }
+        if (!analysis.pairRatings.empty()) {
+            table.note += "。2個並列のコンデンサは1個ずつの行に（a が大きい方）";
+        }
+    }
     return table;
 }
 
 TextTable harmonicsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{"harmonicsTable", "高調波", {"高調波", "周波数 (MHz)", "減衰量 (dB)"}, {}, {}};
+    TextTable table{"harmonicsTable",
+                    "高調波",
+                    {"高調波", "周波数 (MHz)", "減衰量 (dB)", "搬送波比 (dBc)"},
+                    {},
+                    {}};
     for (const filter::HarmonicAttenuation& harmonic : analysis.harmonics) {
         table.rows.push_back({std::to_string(harmonic.multiple) + " × f0",
-                              megahertz(harmonic.frequencyMHz),
-                              oneDecimal(harmonic.attenuationDb)});
+                              megahertz(harmonic.frequencyMHz), oneDecimal(harmonic.attenuationDb),
+                              oneDecimal(-harmonic.belowCarrierDb)});
     }
     table.note = request.operatingMHz ? "f0 = " + megahertz(*request.operatingMHz) + " MHz"
                                       : "運用周波数を入力すると表示されます";
@@ -363,6 +417,10 @@ TextTable passbandTable(const filter::Analysis& analysis, const filter::Analysis
             {"最小リターンロス (dB)", figureOrNone(match.worstReturnLossDb, oneDecimal)});
         table.rows.push_back({"最大VSWR", formats::vswrNumber(match.worstVswr)});
         table.rows.push_back({"最悪となる周波数 (MHz)", megahertz(match.atMHz)});
+        if (analysis.insertionLossDb) {
+            table.rows.push_back(
+                {"f0 での挿入損失 (dB)", formats::fixedNumber(*analysis.insertionLossDb, 2)});
+        }
         table.note = "整合は 0〜" + megahertz(*request.operatingMHz) + " MHz での最悪値";
     } else {
         table.note = "リターンロスとVSWRは、運用周波数を入力すると表示されます";

@@ -16,9 +16,12 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 using response::BandPanel;
 using response::ResponseWindow;
+
+Q_DECLARE_METATYPE(calc::LadderForm)
 
 class BandPanelTest : public QObject {
     Q_OBJECT
@@ -148,46 +151,69 @@ class BandPanelTest : public QObject {
         QVERIFY(!window->findChild<QLabel*>(QStringLiteral("matchWarning"))->isVisible());
     }
 
-    // Built with pairs, each capacitor of a pair is named under the parts table with its own share
-    // of the current, the two adding up to the pair's (they share its voltage).
-    void namesEachCapacitorOfAPairWithItsCurrent_data() {
+    // Built with pairs, each capacitor of a pair has a row of its own under its pair's: the pair's
+    // voltage, and the current and heat split as the capacitances (two admittances j omega C in
+    // parallel with the same Q: I_a = I Ca / (Ca + Cb), and (s I)^2 / (omega s C Q) = s P), read
+    // back from the table's own texts.
+    void ratesEachCapacitorOfAPairInItsOwnRow_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<calc::LadderForm>("form");
         QTest::addColumn<int>("series"); // index in the list: 1 E6 … 6 E192
-        QTest::newRow("E12") << 2;
-        QTest::newRow("E6") << 1;
+        QTest::newRow("5 pi, E12") << 5 << calc::LadderForm::Pi << 2;
+        QTest::newRow("5 pi, E6") << 5 << calc::LadderForm::Pi << 1;
+        QTest::newRow("7 T, E6") << 7 << calc::LadderForm::T << 1;
     }
 
-    void namesEachCapacitorOfAPairWithItsCurrent() {
+    void ratesEachCapacitorOfAPairInItsOwnRow() {
+        QFETCH(int, order);
+        QFETCH(calc::LadderForm, form);
         QFETCH(int, series);
-        ResponseWindow window(5, calc::LadderForm::Pi, calc::DesignInputs{11.3, 50});
+        ResponseWindow window(order, form, calc::DesignInputs{11.3, 50});
         window.show();
         box(window, "operatingFrequency")->setText(QStringLiteral("7.1"));
         box(window, "power")->setText(QStringLiteral("100"));
+        box(window, "capacitorQ")->setText(QStringLiteral("500"));
         window.findChild<QComboBox*>(QStringLiteral("capacitorSeries"))->setCurrentIndex(series);
         window.findChild<QCheckBox*>(QStringLiteral("parallelPairs"))->setChecked(true);
-        const filter::Analysis& analysis = window.analysis();
-        QVERIFY(analysis.built.has_value());
-        QVERIFY(!analysis.pairRatings.empty());
-        const QString note = window.findChild<QTableWidget*>(QStringLiteral("partsTable"))
-                                 ->parentWidget()
-                                 ->findChildren<QLabel*>()
-                                 .front()
-                                 ->text();
-        for (std::size_t k = 0; k < analysis.built->parts.size(); ++k) {
-            if (!analysis.built->parts[k].pair) {
+        const auto* parts = window.findChild<QTableWidget*>(QStringLiteral("partsTable"));
+        int heat = -1;
+        for (int column = 0; column < parts->columnCount(); ++column) {
+            if (parts->horizontalHeaderItem(column)->text() == QStringLiteral("損失電力 (W)")) {
+                heat = column;
+            }
+        }
+        QVERIFY(heat >= 0);
+        const auto number = [parts](int row, int column) {
+            return parts->item(row, column)->text().section(QLatin1Char(' '), 0, 0).toDouble();
+        };
+        int pairs = 0;
+        for (int row = 0; row + 2 < parts->rowCount(); ++row) {
+            const QString name = parts->item(row, 0)->text();
+            if (parts->item(row + 1, 0)->text() != name + QLatin1Char('a')) {
                 continue;
             }
-            const QString name = QString::fromStdString(analysis.built->parts[k].name);
-            QVERIFY2(note.contains(name + QStringLiteral("a ")) &&
-                         note.contains(name + QStringLiteral("b ")),
-                     qPrintable(note));
-            double sum = 0;
-            for (const filter::PartRating& part : analysis.pairRatings) {
-                if (QString::fromStdString(part.name).startsWith(name)) {
-                    sum += part.worst.iRms;
-                }
+            ++pairs;
+            QCOMPARE(parts->item(row + 2, 0)->text(), name + QLatin1Char('b'));
+            // "680 + 47 pF" above "680 pF" and "47 pF".
+            const double ca = number(row + 1, 2);
+            const double cb = number(row + 2, 2);
+            QCOMPARE(parts->item(row, 2)->text(),
+                     parts->item(row + 1, 2)->text().section(QLatin1Char(' '), 0, 0) +
+                         QStringLiteral(" + ") + parts->item(row + 2, 2)->text());
+            QVERIFY(ca >= cb);
+            for (const auto& [at, value] : {std::pair{row + 1, ca}, std::pair{row + 2, cb}}) {
+                const double share = value / (ca + cb);
+                QCOMPARE(parts->item(at, 3)->text(), parts->item(row, 3)->text()); // V RMS
+                QCOMPARE(parts->item(at, 4)->text(), parts->item(row, 4)->text()); // V peak
+                // Three significant digits each way: within 1 %.
+                QVERIFY2(std::abs(number(at, 5) / (number(row, 5) * share) - 1) < 0.01,
+                         qPrintable(parts->item(at, 5)->text()));
+                QVERIFY2(std::abs(number(at, heat) / (number(row, heat) * share) - 1) < 0.01,
+                         qPrintable(parts->item(at, heat)->text()));
             }
-            QVERIFY(std::abs(sum / analysis.ratings[k].worst.iRms - 1) < 1e-12);
         }
+        QVERIFY(pairs > 0);
+        QCOMPARE(parts->rowCount(), order + 2 * pairs);
     }
 
     // The window's ladder typed as 7.1 MHz has its -3 dB point at 7.1 x 6.28 / (2 pi) (its 6.28

@@ -437,31 +437,37 @@ class ResponseWindowTest : public QObject {
         const filter::Analysis analysis = filter::analyse(request);
 
         const QTableWidget* parts = table(window, "partsTable");
-        QCOMPARE(parts->rowCount(), order);
-        for (int row = 0; row < order; ++row) {
-            const auto index = static_cast<std::size_t>(row);
+        // Each capacitor of a pair has a row of its own under its pair's.
+        QCOMPARE(parts->rowCount(), order + static_cast<int>(analysis.pairRatings.size()));
+        int partsRow = -1;
+        for (int k = 0; k < order; ++k) {
+            const auto index = static_cast<std::size_t>(k);
+            ++partsRow;
+            if (index > 0 && analysis.built && analysis.built->parts[index - 1].pair) {
+                partsRow += 2;
+            }
             const filter::LadderElement& element = analysis.design.elements[index];
-            QCOMPARE(cell(parts, row, 0), QString::fromStdString(element.name));
-            QVERIFY2(closeTo(leadingNumber(cell(parts, row, 1)),
+            QCOMPARE(cell(parts, partsRow, 0), QString::fromStdString(element.name));
+            QVERIFY2(closeTo(leadingNumber(cell(parts, partsRow, 1)),
                              displayed(element.value, element.kind), 5e-4),
-                     qPrintable(cell(parts, row, 1)));
+                     qPrintable(cell(parts, partsRow, 1)));
             if (analysis.built) {
                 // A pair reads "47 + 8.2 pF": its first value leads.
                 const filter::BuiltPart& part = analysis.built->parts[index];
                 const double built = part.pair ? part.pair->first : part.builtValue;
-                QVERIFY2(closeTo(leadingNumber(cell(parts, row, 2)), displayed(built, element.kind),
-                                 5e-4),
-                         qPrintable(cell(parts, row, 2)));
+                QVERIFY2(closeTo(leadingNumber(cell(parts, partsRow, 2)),
+                                 displayed(built, element.kind), 5e-4),
+                         qPrintable(cell(parts, partsRow, 2)));
             } else {
-                QCOMPARE(cell(parts, row, 2), QStringLiteral("—"));
+                QCOMPARE(cell(parts, partsRow, 2), QStringLiteral("—"));
             }
             if (analysis.ratings.empty()) {
-                QCOMPARE(cell(parts, row, 3), QStringLiteral("—"));
+                QCOMPARE(cell(parts, partsRow, 3), QStringLiteral("—"));
             } else {
                 const filter::ElementStress& worst = analysis.ratings[index].worst;
-                QVERIFY(closeTo(leadingNumber(cell(parts, row, 3)), worst.vRms, 5e-3));
-                QVERIFY(closeTo(leadingNumber(cell(parts, row, 4)), worst.vPeak, 5e-3));
-                QVERIFY(closeTo(leadingNumber(cell(parts, row, 5)), worst.iRms, 5e-3));
+                QVERIFY(closeTo(leadingNumber(cell(parts, partsRow, 3)), worst.vRms, 5e-3));
+                QVERIFY(closeTo(leadingNumber(cell(parts, partsRow, 4)), worst.vPeak, 5e-3));
+                QVERIFY(closeTo(leadingNumber(cell(parts, partsRow, 5)), worst.iRms, 5e-3));
             }
         }
 
@@ -503,6 +509,71 @@ class ResponseWindowTest : public QObject {
         QCOMPARE(plot.fromMHz, 0.71);
         QCOMPARE(plot.toMHz, 71.0);
         QCOMPARE(plot.markers.size(), request.operatingMHz ? std::size_t{5} : std::size_t{0});
+    }
+
+    // The heat in each part, where the closed form is plain: a hundredth of the cutoff, where the
+    // ladder is nearly a through line, every series inductor carries sqrt(P / R) and every shunt
+    // capacitor stands at sqrt(P R), so an inductor dissipates (P / R) omega L / QL and a
+    // capacitor P R omega C / QC (a part of constant Q: its loss resistance omega L / Q, its loss
+    // conductance omega C / Q); a part without a Q dissipates nothing.
+    void partsDissipateAsTheirQSays_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<calc::LadderForm>("form");
+        QTest::addColumn<QString>("inductorQ");
+        QTest::addColumn<QString>("capacitorQ");
+        QTest::newRow("3 T, inductors of Q 50") << 3 << calc::LadderForm::T << "50"
+                                                << "";
+        QTest::newRow("5 pi, both") << 5 << calc::LadderForm::Pi << "120"
+                                    << "400";
+        QTest::newRow("7 T, capacitors of Q 1000") << 7 << calc::LadderForm::T << ""
+                                                   << "1000";
+    }
+
+    void partsDissipateAsTheirQSays() {
+        QFETCH(int, order);
+        QFETCH(calc::LadderForm, form);
+        QFETCH(QString, inductorQ);
+        QFETCH(QString, capacitorQ);
+        constexpr double kPowerW = 100;
+        constexpr double kOhm = 50;
+        constexpr double kOperatingMHz = 0.1;
+        ResponseWindow& window = open(order, form, calc::DesignInputs{10, kOhm});
+        Conditions conditions;
+        conditions.operating = QStringLiteral("0.1");
+        conditions.power = QStringLiteral("100");
+        conditions.inductorQ = inductorQ;
+        conditions.capacitorQ = capacitorQ;
+        setConditions(window, conditions);
+        QVERIFY(window.inputsAccepted());
+        const QTableWidget* parts = table(window, "partsTable");
+        QCOMPARE(parts->rowCount(), order);
+        int heat = -1;
+        for (int column = 0; column < parts->columnCount(); ++column) {
+            if (parts->horizontalHeaderItem(column)->text() == QStringLiteral("損失電力 (W)")) {
+                heat = column;
+            }
+        }
+        QVERIFY(heat >= 0);
+        const double omega = 2 * std::numbers::pi * kOperatingMHz * 1e6;
+        for (int row = 0; row < order; ++row) {
+            const bool inductor = cell(parts, row, 0).startsWith(QLatin1Char('L'));
+            const QString& q = inductor ? inductorQ : capacitorQ;
+            // The calculated value, in µH or pF as shown.
+            const double value = leadingNumber(cell(parts, row, 1)) * (inductor ? 1e-6 : 1e-12);
+            const double expected = q.isEmpty() ? 0
+                                    : inductor  ? kPowerW / kOhm * omega * value / q.toDouble()
+                                                : kPowerW * kOhm * omega * value / q.toDouble();
+            QVERIFY2(closeTo(leadingNumber(cell(parts, row, heat)), expected, 0.01),
+                     qPrintable(cell(parts, row, 0) + QLatin1Char(' ') + cell(parts, row, heat) +
+                                QStringLiteral(" vs ") + QString::number(expected)));
+        }
+        // Lossless, no such column.
+        conditions.inductorQ.clear();
+        conditions.capacitorQ.clear();
+        setConditions(window, conditions);
+        for (int column = 0; column < parts->columnCount(); ++column) {
+            QVERIFY(parts->horizontalHeaderItem(column)->text() != QStringLiteral("損失電力 (W)"));
+        }
     }
 
     // Independent of the library: a lossless Butterworth ladder passes 1 / (1 + (f / fh)^2n) of

@@ -106,6 +106,56 @@ class ToleranceWindowTest : public QObject {
         }
     }
 
+    // The tolerance boxes belong to the order's conditions: typed into its T window they show in
+    // its π window, opened later or open, and its run uses them; a refused text shows in both and
+    // neither runs from it. Whether a run is on stays each window's own.
+    void formsOfAnOrderShareTheirTolerances() {
+        response::SharedConditions shared;
+        ResponseWindow t(5, calc::LadderForm::T, calc::DesignInputs{14, 50}, &shared);
+        type(t, "operatingFrequency", QStringLiteral("10"));
+        choose(t, "capacitorSeries", QStringLiteral("E24"));
+        type(t, "capacitorTolerance", QStringLiteral("2"));
+        type(t, "trials", QStringLiteral("300"));
+        type(t, "seed", QStringLiteral("9"));
+        type(t, "minReturnLoss", QStringLiteral("14"));
+        choose(t, "distribution", QStringLiteral("一様分布"));
+
+        ResponseWindow pi(5, calc::LadderForm::Pi, calc::DesignInputs{14, 50}, &shared);
+        const auto text = [](const ResponseWindow& window, const char* name) {
+            return window.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        };
+        for (const char* name : {"capacitorTolerance", "trials", "seed", "minReturnLoss"}) {
+            QCOMPARE(text(pi, name), text(t, name));
+        }
+        QCOMPARE(pi.findChild<QComboBox*>(QStringLiteral("distribution"))->currentIndex(), 1);
+        pi.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->setChecked(true);
+        QVERIFY(!t.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(finished(pi), 120000);
+        QVERIFY(pi.tablesText().contains(QStringLiteral("種 9")));
+        QVERIFY(pi.tablesText().contains(QStringLiteral(" / 300")));
+
+        // Typed into the open T window: the π window's run starts again from it.
+        type(t, "trials", QStringLiteral("200"));
+        QCOMPARE(text(pi, "trials"), QStringLiteral("200"));
+        QTRY_VERIFY_WITH_TIMEOUT(finished(pi), 120000);
+        filter::MonteCarloRequest asked;
+        asked.trials = 200;
+        asked.seed = 9;
+        asked.tolerances.capacitor = 0.02;
+        asked.tolerances.spread = filter::Spread::Uniform;
+        asked.spec.returnLossDb = 14;
+        const filter::MonteCarlo expected =
+            filter::runMonteCarlo(pi.analysis(), pi.request(), asked);
+        QVERIFY2(pi.tablesText().contains(QStringLiteral("%1 / 200").arg(expected.yield->passed)),
+                 qPrintable(pi.tablesText()));
+
+        // Refused in one, shown in both, run in neither.
+        type(pi, "seed", QStringLiteral("abc"));
+        QCOMPARE(text(t, "seed"), QStringLiteral("abc"));
+        QVERIFY(!finished(pi));
+        QVERIFY(!pi.findChild<QLabel*>(QStringLiteral("seedMessage"))->text().isEmpty());
+    }
+
     // A change during a run: what shows is the run of the new figures, exactly as the engine
     // gives it for them.
     void aChangeCancelsTheRunAndResultsNeverMix() {
