@@ -2,6 +2,7 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 #include "cli/command_line.hpp"
+#include "tests/cli/run_command_line.hpp"
 #include "tests/support/recording_window.hpp"
 
 #include <algorithm>
@@ -15,20 +16,9 @@
 
 namespace {
 
-using Arguments = std::vector<std::string_view>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Arguments& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using cli_test::Arguments;
+using cli_test::Outcome;
+using cli_test::run;
 
 Arguments withDesign(Arguments more) {
     Arguments arguments{"-f", "7.1", "-r", "50", "-n", "5"};

@@ -2,6 +2,7 @@
 // --design: a saved design stands for the options it holds, options given beside it win, and a
 // file that is no readable design stops the run with its name and the field at fault.
 #include "cli/command_line.hpp"
+#include "tests/cli/run_command_line.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,35 +16,11 @@
 
 namespace {
 
-using Arguments = std::vector<std::string_view>;
+using cli_test::Arguments;
+using cli_test::Outcome;
+using cli_test::run;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Arguments& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
-// A design file in the test's scratch folder.
-class DesignFile {
-  public:
-    DesignFile(std::string_view name, std::string_view text)
-        : path_(std::filesystem::temp_directory_path() /
-                ("horomeru_design_test_" + std::to_string(::getpid()) + "_" + std::string(name))) {
-        std::ofstream(path_, std::ios::binary) << text;
-    }
-    ~DesignFile() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using DesignFile = cli_test::ScratchFile;
 
 std::string design(std::string_view conditions,
                    std::string_view inputs = R"("7.1", "resistance": "50")",

@@ -3,6 +3,7 @@
 // carry, and the warning where a design does not match up to its operating frequency.
 
 #include "cli/command_line.hpp"
+#include "tests/cli/run_command_line.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -12,20 +13,9 @@
 
 namespace {
 
-using Arguments = std::vector<std::string_view>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Arguments& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using cli_test::Arguments;
+using cli_test::Outcome;
+using cli_test::run;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;

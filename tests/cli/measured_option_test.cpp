@@ -4,6 +4,7 @@
 #include "cli/command_line.hpp"
 #include "filter/analysis.hpp"
 #include "formats/json_reader.hpp"
+#include "tests/cli/run_command_line.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,34 +18,11 @@
 
 namespace {
 
-using Arguments = std::vector<std::string_view>;
+using cli_test::Arguments;
+using cli_test::Outcome;
+using cli_test::run;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Arguments& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
-class File {
-  public:
-    File(std::string_view name, std::string_view text)
-        : path_(std::filesystem::temp_directory_path() /
-                ("horomeru_measured_" + std::to_string(::getpid()) + "_" + std::string(name))) {
-        std::ofstream(path_, std::ios::binary) << text;
-    }
-    ~File() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using File = cli_test::ScratchFile;
 
 // The 5th-order T ladder for 7.1 MHz, 50 ohm, with its middle inductor 8 % high, as an analyser
 // would save it in MHz and RI: the library's own response stands in for the bench here (the

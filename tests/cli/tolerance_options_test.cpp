@@ -5,6 +5,7 @@
 
 #include "cli/command_line.hpp"
 #include "formats/json_reader.hpp"
+#include "tests/cli/run_command_line.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -14,20 +15,9 @@
 
 namespace {
 
-using Arguments = std::vector<std::string_view>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Arguments& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
+using cli_test::Arguments;
+using cli_test::Outcome;
+using cli_test::run;
 
 // The worked example: 7.1 MHz, 50 ohm, 100 W, order 7, E12 capacitors, cut off at 10 MHz.
 Arguments example(Arguments more) {
