@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/measured_fit.hpp"
 
+#include "filter/least_squares.hpp"
 #include "filter/network.hpp"
 
 #include <algorithm>
@@ -13,13 +14,6 @@ namespace {
 
 // The search, as the re-tune's: log-scaled values, each within ln 2 of its start.
 constexpr double kLargestStep = std::numbers::ln2;
-constexpr int kIterations = 100;
-constexpr double kFirstDamping = 1e-3;
-constexpr double kDampingFactor = 10;
-constexpr double kSmallestDamping = 1e-9;
-constexpr double kLargestDamping = 1e9;
-constexpr double kDerivativeStep = 1e-6;
-constexpr double kSmallestGain = 1e-12;
 // A value this close to its bound (in ln) counts as stopped there.
 constexpr double kAtLimit = 1e-3;
 
@@ -127,118 +121,10 @@ class Residuals {
     std::vector<double> start_;
 };
 
-double sumOfSquares(const std::vector<double>& residuals) {
-    double sum = 0;
-    for (const double r : residuals) {
-        sum += r * r;
-    }
-    return sum;
-}
-
 double rms(const std::vector<double>& residuals) {
     return residuals.empty()
                ? 0
-               : std::sqrt(sumOfSquares(residuals) / static_cast<double>(residuals.size()));
-}
-
-// Gaussian elimination with partial pivoting; a singular pivot leaves its unknown at 0.
-std::vector<double> solve(std::vector<std::vector<double>> a, std::vector<double> b) {
-    const std::size_t n = b.size();
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t row = col + 1; row < n; ++row) {
-            if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) {
-                pivot = row;
-            }
-        }
-        std::swap(a[col], a[pivot]);
-        std::swap(b[col], b[pivot]);
-        if (a[col][col] == 0) {
-            continue;
-        }
-        for (std::size_t row = col + 1; row < n; ++row) {
-            const double factor = a[row][col] / a[col][col];
-            for (std::size_t k = col; k < n; ++k) {
-                a[row][k] -= factor * a[col][k];
-            }
-            b[row] -= factor * b[col];
-        }
-    }
-    std::vector<double> x(n, 0.0);
-    for (std::size_t row = n; row-- > 0;) {
-        if (a[row][row] == 0) {
-            continue;
-        }
-        double sum = b[row];
-        for (std::size_t k = row + 1; k < n; ++k) {
-            sum -= a[row][k] * x[k];
-        }
-        x[row] = sum / a[row][row];
-    }
-    return x;
-}
-
-// Levenberg-Marquardt from x = 0 with central-difference derivatives; never ends above its start.
-std::vector<double> leastSquares(Residuals& residuals, std::size_t p) {
-    std::vector<double> x(p, 0.0);
-    std::vector<double> r = residuals.at(x);
-    double cost = sumOfSquares(r);
-    double damping = kFirstDamping;
-    for (int iteration = 0; iteration < kIterations && cost > 0; ++iteration) {
-        std::vector<std::vector<double>> j;
-        for (std::size_t a = 0; a < p; ++a) {
-            std::vector<double> above = x;
-            std::vector<double> below = x;
-            above[a] += kDerivativeStep;
-            below[a] -= kDerivativeStep;
-            std::vector<double> column = residuals.at(above);
-            const std::vector<double> lower = residuals.at(below);
-            for (std::size_t k = 0; k < column.size(); ++k) {
-                column[k] = (column[k] - lower[k]) / (2 * kDerivativeStep);
-            }
-            j.push_back(std::move(column));
-        }
-        std::vector<std::vector<double>> normal(p, std::vector<double>(p, 0.0));
-        std::vector<double> gradient(p, 0.0);
-        for (std::size_t a = 0; a < p; ++a) {
-            for (std::size_t b = 0; b < p; ++b) {
-                for (std::size_t k = 0; k < r.size(); ++k) {
-                    normal[a][b] += j[a][k] * j[b][k];
-                }
-            }
-            for (std::size_t k = 0; k < r.size(); ++k) {
-                gradient[a] -= j[a][k] * r[k];
-            }
-        }
-        bool improved = false;
-        while (damping <= kLargestDamping) {
-            std::vector<std::vector<double>> damped = normal;
-            for (std::size_t a = 0; a < p; ++a) {
-                damped[a][a] += damping * normal[a][a];
-            }
-            const std::vector<double> step = solve(damped, gradient);
-            std::vector<double> trial(p);
-            for (std::size_t a = 0; a < p; ++a) {
-                trial[a] = std::clamp(x[a] + step[a], -kLargestStep, kLargestStep);
-            }
-            std::vector<double> trialResiduals = residuals.at(trial);
-            const double trialCost = sumOfSquares(trialResiduals);
-            if (trialCost < cost) {
-                improved = cost - trialCost > kSmallestGain * cost;
-                x = std::move(trial);
-                r = std::move(trialResiduals);
-                cost = trialCost;
-                damping = std::max(damping / kDampingFactor, kSmallestDamping);
-                break;
-            }
-            damping *= kDampingFactor;
-        }
-        if (!improved) {
-            break;
-        }
-    }
-    residuals.apply(x);
-    return x;
+               : std::sqrt(detail::sumOfSquares(residuals) / static_cast<double>(residuals.size()));
 }
 
 } // namespace
@@ -280,7 +166,9 @@ MeasuredFit fitMeasured(const Analysis& analysis, const AnalysisRequest& request
     }
     Residuals residuals(built, request.losses, std::move(band));
     fit.residualBefore = rms(residuals.at(std::vector<double>(p, 0.0)));
-    const std::vector<double> x = leastSquares(residuals, p);
+    const std::vector<double> x = detail::boundedLeastSquares(
+        [&residuals](const std::vector<double>& at) { return residuals.at(at); }, p, kLargestStep);
+    residuals.apply(x);
     fit.residualAfter = rms(residuals.at(x));
     double largest = -1;
     for (std::size_t k = 0; k < p; ++k) {

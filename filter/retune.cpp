@@ -2,6 +2,7 @@
 #include "filter/retune.hpp"
 
 #include "filter/ladder_recursion.hpp"
+#include "filter/least_squares.hpp"
 #include "filter/network.hpp"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ constexpr double kLowestShareOfCutoff = 0.5;
 constexpr double kHighestShareOfCutoff = 2.0;
 // Each value stays within half to twice the design's: ln 2 either way.
 constexpr double kLargestStep = std::numbers::ln2;
-
-constexpr int kIterations = 100;
-constexpr double kFirstDamping = 1e-3;
-constexpr double kDampingFactor = 10;
-constexpr double kSmallestDamping = 1e-9;
-constexpr double kLargestDamping = 1e9;
-constexpr double kDerivativeStep = 1e-6;
-constexpr double kSmallestGain = 1e-12;
 
 // The two figures compared at each frequency: the power passed, and the reflection's magnitude;
 // then each trap's resonance on a log scale, weighted so that a relative shift counts as a
@@ -49,14 +42,6 @@ std::vector<double> figures(const LadderDesign& ladder) {
         }
     }
     return out;
-}
-
-double sumOfSquares(const std::vector<double>& residuals) {
-    double sum = 0;
-    for (const double r : residuals) {
-        sum += r * r;
-    }
-    return sum;
 }
 
 // The ladder's figures minus the design's, with the tunable values at design * exp(x).
@@ -92,62 +77,6 @@ class Residuals {
     std::vector<double> start_;
 };
 
-// Solves the small dense system a x = b (a square, row-major) by Gaussian elimination with
-// partial pivoting; a singular pivot leaves its unknown at 0.
-std::vector<double> solve(std::vector<std::vector<double>> a, std::vector<double> b) {
-    const std::size_t n = b.size();
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t row = col + 1; row < n; ++row) {
-            if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) {
-                pivot = row;
-            }
-        }
-        std::swap(a[col], a[pivot]);
-        std::swap(b[col], b[pivot]);
-        if (a[col][col] == 0) {
-            continue;
-        }
-        for (std::size_t row = col + 1; row < n; ++row) {
-            const double factor = a[row][col] / a[col][col];
-            for (std::size_t k = col; k < n; ++k) {
-                a[row][k] -= factor * a[col][k];
-            }
-            b[row] -= factor * b[col];
-        }
-    }
-    std::vector<double> x(n, 0.0);
-    for (std::size_t row = n; row-- > 0;) {
-        if (a[row][row] == 0) {
-            continue;
-        }
-        double sum = b[row];
-        for (std::size_t k = row + 1; k < n; ++k) {
-            sum -= a[row][k] * x[k];
-        }
-        x[row] = sum / a[row][row];
-    }
-    return x;
-}
-
-// Central differences of the residuals by each parameter.
-std::vector<std::vector<double>> jacobian(Residuals& residuals, const std::vector<double>& x) {
-    std::vector<std::vector<double>> columns;
-    for (std::size_t j = 0; j < x.size(); ++j) {
-        std::vector<double> above = x;
-        std::vector<double> below = x;
-        above[j] += kDerivativeStep;
-        below[j] -= kDerivativeStep;
-        std::vector<double> column = residuals.at(above);
-        const std::vector<double> lower = residuals.at(below);
-        for (std::size_t k = 0; k < column.size(); ++k) {
-            column[k] = (column[k] - lower[k]) / (2 * kDerivativeStep);
-        }
-        columns.push_back(std::move(column));
-    }
-    return columns;
-}
-
 } // namespace
 
 double retuneMeasure(const LadderDesign& design, const LadderDesign& built) {
@@ -165,55 +94,9 @@ void retune(const LadderDesign& design, LadderDesign& built,
         return;
     }
     Residuals residuals(design, built, tunable);
-    const std::size_t p = tunable.size();
-    std::vector<double> x(p, 0.0);
-    std::vector<double> r = residuals.at(x);
-    double cost = sumOfSquares(r);
-    double damping = kFirstDamping;
-
-    for (int iteration = 0; iteration < kIterations && cost > 0; ++iteration) {
-        const std::vector<std::vector<double>> j = jacobian(residuals, x);
-        // Normal equations: (J^T J + damping diag(J^T J)) step = -J^T r.
-        std::vector<std::vector<double>> normal(p, std::vector<double>(p, 0.0));
-        std::vector<double> gradient(p, 0.0);
-        for (std::size_t a = 0; a < p; ++a) {
-            for (std::size_t b = 0; b < p; ++b) {
-                for (std::size_t k = 0; k < r.size(); ++k) {
-                    normal[a][b] += j[a][k] * j[b][k];
-                }
-            }
-            for (std::size_t k = 0; k < r.size(); ++k) {
-                gradient[a] -= j[a][k] * r[k];
-            }
-        }
-        bool improved = false;
-        while (damping <= kLargestDamping) {
-            std::vector<std::vector<double>> damped = normal;
-            for (std::size_t a = 0; a < p; ++a) {
-                damped[a][a] += damping * normal[a][a];
-            }
-            const std::vector<double> step = solve(damped, gradient);
-            std::vector<double> trial(p);
-            for (std::size_t a = 0; a < p; ++a) {
-                trial[a] = std::clamp(x[a] + step[a], -kLargestStep, kLargestStep);
-            }
-            const std::vector<double> trialResiduals = residuals.at(trial);
-            const double trialCost = sumOfSquares(trialResiduals);
-            if (trialCost < cost) {
-                const double gain = cost - trialCost;
-                improved = gain > kSmallestGain * cost;
-                x = trial;
-                r = trialResiduals;
-                cost = trialCost;
-                damping = std::max(damping / kDampingFactor, kSmallestDamping);
-                break;
-            }
-            damping *= kDampingFactor;
-        }
-        if (!improved) {
-            break;
-        }
-    }
+    const std::vector<double> x = boundedLeastSquares(
+        [&residuals](const std::vector<double>& at) { return residuals.at(at); }, tunable.size(),
+        kLargestStep);
     residuals.apply(x);
 }
 
