@@ -8,6 +8,7 @@
 #include "response/ladder_drawing.hpp"
 #include "response/match_warning.hpp"
 #include "response/measured_panel.hpp"
+#include "response/number_box.hpp"
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
 #include "response/response_plot.hpp"
@@ -373,27 +374,10 @@ QWidget* ResponseWindow::createConditions() {
     int row = 0;
     for (int field = 0; field < FieldCount; ++field) {
         const NumberFieldSpec& spec = kNumberFields[static_cast<std::size_t>(field)];
-        const QString caption = QString::fromUtf8(spec.caption);
-        const QString unit = QString::fromUtf8(spec.unit);
-        auto* label = new QLabel(caption, box);
-        auto* edit = new QLineEdit(box);
-        edit->setObjectName(QString::fromUtf8(spec.objectName));
-        edit->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        edit->setAccessibleName(unit.isEmpty() ? caption
-                                               : QStringLiteral("%1 (%2)").arg(caption, unit));
-        edit->setAccessibleDescription(QString::fromUtf8(spec.description));
-        edit->setToolTip(QString::fromUtf8(spec.description));
-        label->setBuddy(edit);
-        auto* message = new QLabel(box);
-        message->setObjectName(edit->objectName() + QStringLiteral("Message"));
-        message->setWordWrap(true);
-        message->setTextFormat(Qt::PlainText);
-        message->hide();
-        grid->addWidget(label, row, 0);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel(unit, box), row, 2);
-        grid->addWidget(message, row + 1, 1, 1, 2);
-        fields_[static_cast<std::size_t>(field)] = {edit, message};
+        const NumberBox number = addNumberBox(
+            *grid, *box, row,
+            {spec.objectName, spec.caption, spec.unit, spec.placeholder, spec.description});
+        fields_[static_cast<std::size_t>(field)] = {number.edit, number.message};
         row += 2;
         if (field == Power) {
             // The parts one can buy sit between the rating inputs and the losses.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "response/tolerance_panel.hpp"
 
+#include "response/number_box.hpp"
 #include "response/number_format.hpp"
 #include "response/settings.hpp"
 #include "ui-common/qt_text.hpp"
@@ -250,28 +251,11 @@ void TolerancePanel::createConditions(QWidget* parent) {
     int row = 2;
     for (std::size_t field = 0; field < kFields.size(); ++field) {
         const FieldSpec& spec = kFields[field];
-        const QString caption = QString::fromUtf8(spec.caption);
-        const QString unit = QString::fromUtf8(spec.unit);
-        auto* label = new QLabel(caption, box);
-        auto* edit = new QLineEdit(box);
-        edit->setObjectName(QString::fromLatin1(spec.objectName));
-        edit->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        edit->setAccessibleName(unit.isEmpty() ? caption
-                                               : QStringLiteral("%1 (%2)").arg(caption, unit));
-        edit->setAccessibleDescription(QString::fromUtf8(spec.description));
-        edit->setToolTip(QString::fromUtf8(spec.description));
-        label->setBuddy(edit);
-        auto* message = new QLabel(box);
-        message->setObjectName(edit->objectName() + QStringLiteral("Message"));
-        message->setWordWrap(true);
-        message->setTextFormat(Qt::PlainText);
-        message->hide();
-        grid->addWidget(label, row, 0);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel(unit, box), row, 2);
-        grid->addWidget(message, row + 1, 1, 1, 2);
-        fields_[field] = {edit, message};
-        connect(edit, &QLineEdit::textChanged, this, &TolerancePanel::boxChanged);
+        const NumberBox number = addNumberBox(
+            *grid, *box, row,
+            {spec.objectName, spec.caption, spec.unit, spec.placeholder, spec.description});
+        fields_[field] = {number.edit, number.message};
+        connect(number.edit, &QLineEdit::textChanged, this, &TolerancePanel::boxChanged);
         row += 2;
     }
     progress_ = new QProgressBar(box);
