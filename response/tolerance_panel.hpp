@@ -8,6 +8,7 @@
 // runs never mix.
 
 #include "filter/monte_carlo.hpp"
+#include "formats/design_file.hpp"
 #include "response/report_tables.hpp"
 
 #include <QObject>
@@ -52,6 +53,12 @@ class TolerancePanel final : public QObject {
     bool running() const { return worker_.joinable() && !finished_; }
     // The yield, spread and sensitivity tables as the window shows them (empty without a result).
     std::array<TextTable, 3> tables() const;
+
+    // The boxes as a design file keeps them: nothing while the analysis is off, else every
+    // accepted box and the trials, so that the file opens with the analysis on. Opening sets the
+    // boxes and turns the analysis on when the file holds any of them.
+    void saveTo(formats::DesignConditions& conditions) const;
+    void openFrom(const formats::DesignConditions& conditions);
 
   Q_SIGNALS:
     // A run ended with a result for the figures shown, or the result was cleared.
