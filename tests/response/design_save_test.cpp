@@ -91,8 +91,8 @@ class DesignSaveTest : public QObject {
 
             const formats::DesignFile saved = readBack(path);
             const formats::DesignConditions& c = saved.conditions;
-            QCOMPARE(c.core,
-                     core == QStringLiteral("T-50-2") ? std::string("T-50-2") : std::string("auto"));
+            QCOMPARE(c.core, core == QStringLiteral("T-50-2") ? std::string("T-50-2")
+                                                              : std::string("auto"));
             QCOMPARE(c.mix, core == QStringLiteral("T-50-2") ? std::nullopt : std::optional(6));
             QCOMPARE(c.toleranceCPercent, std::optional(2.0));
             QVERIFY(!c.toleranceLPercent);
