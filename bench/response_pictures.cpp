@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // response_pictures OUT.png [MEASURED.s2p...]: the response window of the 5th-order T ladder for
-// 7.1 MHz / 50 ohm, operating at 7.05 MHz, with the measured files opened beside it, as a PNG for
-// the README. Run it on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen) with a Japanese font
-// installed; `--dark` draws it with a dark palette. With OUT.pdf it writes the window's build sheet
-// instead, for 100 W and E12 capacitors.
+// 40 m (cutoff 10 MHz / 50 ohm, clear of the band's top, operating at 7.1 MHz), with the measured
+// files opened beside it, as a PNG for the README. Run it on Qt's offscreen platform
+// (QT_QPA_PLATFORM=offscreen) with a Japanese font installed; `--dark` draws it with a dark
+// palette. With OUT.pdf it writes the window's build sheet instead, for 100 W, E12 capacitors and
+// the inductors wound on T-68-2 cores (one layer each at that power).
 #include "response/measured_panel.hpp"
 #include "response/response_window.hpp"
 
@@ -37,9 +38,9 @@ int main(int argc, char* argv[]) {
     QApplication::setPalette(palette);
     QApplication::setFont(QFont(QStringLiteral("IPAGothic"), 10));
     QApplication::setCursorFlashTime(0);
-    response::ResponseWindow window(5, calc::LadderForm::T, {7.1, 50});
+    response::ResponseWindow window(5, calc::LadderForm::T, {10, 50});
     window.findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
-        ->setText(QStringLiteral("7.05"));
+        ->setText(QStringLiteral("7.1"));
     for (const QString& path : arguments.mid(1)) {
         const QString refusal = window.measuredPanel().addFile(path);
         if (!refusal.isEmpty()) {
@@ -50,8 +51,10 @@ int main(int argc, char* argv[]) {
     if (arguments.front().endsWith(QStringLiteral(".pdf"))) {
         window.findChild<QLineEdit*>(QStringLiteral("power"))->setText(QStringLiteral("100"));
         window.findChild<QComboBox*>(QStringLiteral("capacitorSeries"))->setCurrentIndex(2);
+        auto* cores = window.findChild<QComboBox*>(QStringLiteral("core"));
+        cores->setCurrentIndex(cores->findData(QStringLiteral("T-68-2")));
         window.findChild<QLineEdit*>(QStringLiteral("designNote"))
-            ->setText(QStringLiteral("40 m 用、T50-2 に 0.6 mm エナメル線"));
+            ->setText(QStringLiteral("40 m 用、巻数は実測で合わせる"));
         return window.saveBuildSheetPdf(arguments.front()) ? 0 : 1;
     }
     window.resize(1280, 1080);

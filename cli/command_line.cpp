@@ -7,8 +7,8 @@
 #include "filter/band_design.hpp"
 #include "filter/family_design.hpp"
 #include "filter/input_ranges.hpp"
-#include "formats/band_report.hpp"
 #include "filter/monte_carlo.hpp"
+#include "formats/band_report.hpp"
 #include "formats/csv_report.hpp"
 #include "formats/design_file.hpp"
 #include "formats/json_report.hpp"
@@ -1037,7 +1037,8 @@ std::vector<formats::MeasuredResult> measureFiles(const Run& run, const Analysis
 }
 
 std::string designReport(const Run& run, const Analysis& analysis, MeasuredPaths measuredPaths) {
-    const std::vector<formats::MeasuredResult> measured = measureFiles(run, analysis, measuredPaths);
+    const std::vector<formats::MeasuredResult> measured =
+        measureFiles(run, analysis, measuredPaths);
     std::optional<filter::MonteCarlo> monteCarlo;
     if (run.monteCarlo) {
         monteCarlo = filter::runMonteCarlo(analysis, run.request, *run.monteCarlo);
@@ -1114,9 +1115,16 @@ std::optional<UsageError> addDesign(Given& given, std::deque<std::string>& stora
     // The calculator reads its inputs its own way; the numbers it reads stand for them here.
     const calc::DesignInputs inputs =
         *calc::acceptInputs(design.frequencyText, design.resistanceText);
-    fill(Option::Frequency, formats::shortestNumber(inputs.f));
+    // A band chooses the family, order and cutoff as --band does; a cutoff, order or family
+    // given on the command line sets the file's band aside.
+    const bool band = !design.band.name.empty() && !given.has(Option::Band) &&
+                      !given.has(Option::Frequency) && !given.has(Option::Order) &&
+                      !given.has(Option::Family);
+    if (!band) {
+        fill(Option::Frequency, formats::shortestNumber(inputs.f));
+        fill(Option::Order, std::to_string(design.order));
+    }
     fill(Option::Resistance, formats::shortestNumber(inputs.R));
-    fill(Option::Order, std::to_string(design.order));
     fill(Option::Form, design.form == LadderForm::Pi ? "pi" : "t");
     if (conditions.capacitorSeries) {
         fill(Option::Series, std::string(filter::seriesName(*conditions.capacitorSeries)));
@@ -1128,6 +1136,54 @@ std::optional<UsageError> addDesign(Given& given, std::deque<std::string>& stora
     fill(Option::QInductor, number(conditions.inductorQ));
     fill(Option::QCapacitor, number(conditions.capacitorQ));
     given.designInductorSeries = conditions.inductorSeries;
+    // The file's mix goes with the file's core alone, not with one given on the command line.
+    if (!conditions.core.empty() && !given.has(Option::Core)) {
+        fill(Option::Core, conditions.core);
+        if (conditions.mix) {
+            fill(Option::Mix, std::to_string(*conditions.mix));
+        }
+    }
+    fill(Option::ToleranceC, number(conditions.toleranceCPercent));
+    fill(Option::ToleranceL, number(conditions.toleranceLPercent));
+    if (conditions.uniformSpread) {
+        fill(Option::Distribution, "uniform");
+    }
+    if (conditions.trials) {
+        fill(Option::Trials, std::to_string(*conditions.trials));
+    }
+    if (conditions.seed) {
+        fill(Option::Seed, std::to_string(*conditions.seed));
+    }
+    fill(Option::Min2f0, number(conditions.min2f0Db));
+    fill(Option::Min3f0, number(conditions.min3f0Db));
+    fill(Option::MinReturnLoss, number(conditions.minReturnLossDb));
+    // A family or a band given on the command line replaces the file's as a whole, so that the
+    // file's ripple or zeros are not left to a ladder they were not chosen for.
+    const formats::DesignFamily& family = design.family;
+    if (family != formats::DesignFamily{} && !band && !given.has(Option::Family) &&
+        !given.has(Option::Band)) {
+        static constexpr std::array<std::string_view, 3> kNames{"butterworth", "chebyshev",
+                                                                "elliptic"};
+        fill(Option::Family, std::string(kNames[static_cast<std::size_t>(family.family)]));
+        if (!given.has(Option::Ripple) && !given.has(Option::ReturnLoss)) {
+            fill(Option::Ripple, number(family.rippleDb));
+            fill(Option::ReturnLoss, number(family.returnLossDb));
+        }
+        fill(Option::StopbandEdge, number(family.stopbandEdgeMHz));
+        fill(Option::StopbandAttenuation, number(family.stopbandAttenuationDb));
+        if (!family.zerosAt.empty()) {
+            std::string zeros;
+            for (const double zero : family.zerosAt) {
+                zeros += (zeros.empty() ? "" : ",") + formats::shortestNumber(zero);
+            }
+            fill(Option::ZerosAt, zeros);
+        }
+    }
+    if (band) {
+        fill(Option::Band, design.band.name);
+        fill(Option::HarmonicDbc, number(design.band.harmonicDbc));
+        fill(Option::ReturnLoss, number(design.band.returnLossDb));
+    }
     return std::nullopt;
 }
 

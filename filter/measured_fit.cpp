@@ -173,9 +173,27 @@ MeasuredFit fitMeasured(const Analysis& analysis, const AnalysisRequest& request
     double largest = -1;
     for (std::size_t k = 0; k < p; ++k) {
         const LadderElement& element = built.elements[k];
-        FittedPart part{element.name, element.kind, element.value,
+        FittedPart part{element.name,
+                        element.kind,
+                        element.value,
                         residuals.ladder().elements[k].value,
-                        std::fabs(x[k]) > kLargestStep - kAtLimit};
+                        std::fabs(x[k]) > kLargestStep - kAtLimit,
+                        std::nullopt,
+                        {}};
+        if (analysis.wound) {
+            for (const WoundInductor& inductor : analysis.wound->inductors) {
+                if (inductor.element != k) {
+                    continue;
+                }
+                const double al = inductor.plan.core.alMicrohenryPer100Turns;
+                const double turns = 100 * std::sqrt(part.fittedValue * 1e6 / al);
+                const double off = turns - inductor.plan.turns;
+                part.core = coreName(inductor.plan.core);
+                if (std::fabs(off) >= 0.5) {
+                    part.turnsOff = static_cast<int>(std::lround(off));
+                }
+            }
+        }
         if (std::fabs(part.deviation()) > largest) {
             largest = std::fabs(part.deviation());
             fit.mostOff = k;

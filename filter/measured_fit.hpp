@@ -59,6 +59,11 @@ struct FittedPart {
     double fittedValue;
     bool atLimit; // the fit stopped at half or twice the built value
     double deviation() const { return fittedValue / builtValue - 1; } // +0.08 for "+8 %"
+    // An inductor wound on a toroid: the whole turns by which its winding is off, from the turns
+    // the fitted value takes on the core (100 · √(L / AL)) less the turns wound, rounded half away
+    // from zero; positive: turns too many. Unset when not wound or less than half a turn off.
+    std::optional<int> turnsOff;
+    std::string core; // the core it is wound on, "T-50-2"; empty when not wound
 };
 
 enum class FitVerdict {

@@ -2,14 +2,18 @@
 #include "formats/design_file.hpp"
 
 #include "calc/calculation_run.hpp"
+#include "filter/band_design.hpp"
 #include "filter/input_ranges.hpp"
+#include "filter/toroid_cores.hpp"
 #include "formats/json_reader.hpp"
 #include "formats/number_output.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace formats {
 namespace {
@@ -199,6 +203,229 @@ std::optional<DesignError> readForm(const JsonValue& value, const std::string& f
     return std::nullopt;
 }
 
+// A number within the engine's range for `input`, or null: the one rule of every number.
+std::optional<DesignError> rangedNumber(const JsonValue& value, const std::string& field,
+                                        Input input, std::optional<double>& target) {
+    if (value.isNull()) {
+        target = std::nullopt;
+        return std::nullopt;
+    }
+    const double* number = value.number();
+    if (number == nullptr) {
+        return wrongType(value, field, "a number or null");
+    }
+    const filter::InputRange& range = filter::inputRange(input);
+    if (!range.contains(*number)) {
+        std::string unit;
+        if (!range.unit.empty()) {
+            unit = " ";
+            unit += range.unit;
+        }
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       shortestNumber(*number) + " lies outside " + shortestForPeople(range.least) +
+                           " to " + shortestForPeople(range.greatest) + unit);
+    }
+    target = *number;
+    return std::nullopt;
+}
+
+using NumberSlot = std::optional<double>& (*)(DesignFile&);
+
+MemberRule rangedMember(std::string_view name, Input input, NumberSlot slot) {
+    return {name, false,
+            [input, slot](const JsonValue& value, const std::string& field, DesignFile& design) {
+                return rangedNumber(value, field, input, slot(design));
+            }};
+}
+
+std::optional<DesignError> readCore(const JsonValue& value, const std::string& field,
+                                    DesignFile& design) {
+    const std::string* text = value.string();
+    if (text == nullptr) {
+        return wrongType(value, field, "\"auto\" or a core's name");
+    }
+    if (*text != "auto" && !filter::findCore(*text)) {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       "\"" + *text + "\" is neither \"auto\" nor a core of the table");
+    }
+    design.conditions.core = *text;
+    return std::nullopt;
+}
+
+std::optional<DesignError> readMix(const JsonValue& value, const std::string& field,
+                                   DesignFile& design) {
+    const double* number = value.number();
+    if (number == nullptr) {
+        return wrongType(value, field, "a whole number");
+    }
+    if (std::trunc(*number) != *number || !(std::abs(*number) < 1000) ||
+        !filter::mixData(static_cast<int>(*number))) {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       shortestNumber(*number) + " is no mix of the table (2 or 6)");
+    }
+    design.conditions.mix = static_cast<int>(*number);
+    return std::nullopt;
+}
+
+std::optional<DesignError> readDistribution(const JsonValue& value, const std::string& field,
+                                            DesignFile& design) {
+    const std::string* text = value.string();
+    if (text == nullptr) {
+        return wrongType(value, field, "\"gaussian\" or \"uniform\"");
+    }
+    if (*text != "gaussian" && *text != "uniform") {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       "\"" + *text + "\" is neither \"gaussian\" nor \"uniform\"");
+    }
+    design.conditions.uniformSpread = *text == "uniform";
+    return std::nullopt;
+}
+
+std::optional<DesignError> readTrials(const JsonValue& value, const std::string& field,
+                                      DesignFile& design) {
+    std::optional<double> trials;
+    if (auto error = rangedNumber(value, field, Input::Trials, trials)) {
+        return error;
+    }
+    if (trials && std::trunc(*trials) != *trials) {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       shortestNumber(*trials) + " is no whole number");
+    }
+    design.conditions.trials =
+        trials ? std::optional<int>(static_cast<int>(*trials)) : std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<DesignError> readSeed(const JsonValue& value, const std::string& field,
+                                    DesignFile& design) {
+    const std::string* text = value.string();
+    if (text == nullptr) {
+        return wrongType(value, field, "a string of digits");
+    }
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seed);
+    if (text->empty() || end != text->data() + text->size() || error != std::errc()) {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       "\"" + *text + "\" is no whole number from 0 to 18446744073709551615");
+    }
+    design.conditions.seed = seed;
+    return std::nullopt;
+}
+
+std::optional<DesignError> readFamilyName(const JsonValue& value, const std::string& field,
+                                          DesignFile& design) {
+    const std::string* text = value.string();
+    if (text == nullptr) {
+        return wrongType(value, field, "\"butterworth\", \"chebyshev\" or \"elliptic\"");
+    }
+    if (*text == "butterworth") {
+        design.family.family = filter::Family::Butterworth;
+    } else if (*text == "chebyshev") {
+        design.family.family = filter::Family::Chebyshev;
+    } else if (*text == "elliptic") {
+        design.family.family = filter::Family::Elliptic;
+    } else {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       "\"" + *text + "\" is none of butterworth, chebyshev, elliptic");
+    }
+    return std::nullopt;
+}
+
+std::optional<DesignError> readZeros(const JsonValue& value, const std::string& field,
+                                     DesignFile& design) {
+    const JsonArray* array = value.array();
+    if (array == nullptr) {
+        return wrongType(value, field, "an array of numbers");
+    }
+    design.family.zerosAt.clear();
+    for (const JsonValue& zero : *array) {
+        const double* number = zero.number();
+        if (number == nullptr) {
+            return wrongType(zero, field, "an array of numbers");
+        }
+        // A zero lies in the stopband, above the operating frequency it multiplies.
+        if (!(*number > 1 && *number <= 1e6)) {
+            return errorAt(DesignErrorKind::BadValue, field, zero,
+                           shortestNumber(*number) + " is no multiple above 1");
+        }
+        design.family.zerosAt.push_back(*number);
+    }
+    return std::nullopt;
+}
+
+std::optional<DesignError> readFamily(const JsonValue& value, const std::string& field,
+                                      DesignFile& design) {
+    const JsonObject* object = value.object();
+    if (object == nullptr) {
+        return wrongType(value, field, "an object");
+    }
+    static const std::array<MemberRule, 6> rules{
+        MemberRule{"name", true, readFamilyName},
+        rangedMember("rippleDb", Input::RippleDb,
+                     [](DesignFile& d) -> std::optional<double>& { return d.family.rippleDb; }),
+        rangedMember("returnLossDb", Input::ReturnLossDb,
+                     [](DesignFile& d) -> std::optional<double>& { return d.family.returnLossDb; }),
+        rangedMember(
+            "stopbandEdgeMHz", Input::OperatingMHz,
+            [](DesignFile& d) -> std::optional<double>& { return d.family.stopbandEdgeMHz; }),
+        rangedMember(
+            "stopbandAttenuationDb", Input::AttenuationDb,
+            [](DesignFile& d) -> std::optional<double>& { return d.family.stopbandAttenuationDb; }),
+        MemberRule{"zerosAt", false, readZeros},
+    };
+    return readMembers(*object, value, field + ".", rules, design);
+}
+
+// A preset's name or "LOW:HIGH" in MHz, as the command line's --band takes it.
+bool bandText(const std::string& text) {
+    if (filter::findBandPreset(text) != nullptr) {
+        return true;
+    }
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    double low = 0;
+    double high = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto first = std::from_chars(begin, begin + colon, low);
+    const auto second = std::from_chars(begin + colon + 1, end, high);
+    const filter::InputRange& range = filter::inputRange(Input::OperatingMHz);
+    return first.ec == std::errc() && first.ptr == begin + colon && second.ec == std::errc() &&
+           second.ptr == end && range.contains(low) && range.contains(high) && low < high;
+}
+
+std::optional<DesignError> readBandName(const JsonValue& value, const std::string& field,
+                                        DesignFile& design) {
+    const std::string* text = value.string();
+    if (text == nullptr) {
+        return wrongType(value, field, "a band's name or \"LOW:HIGH\" in MHz");
+    }
+    if (!bandText(*text)) {
+        return errorAt(DesignErrorKind::BadValue, field, value,
+                       "\"" + *text + "\" is neither a band (160m ... 70cm) nor LOW:HIGH in MHz");
+    }
+    design.band.name = *text;
+    return std::nullopt;
+}
+
+std::optional<DesignError> readBand(const JsonValue& value, const std::string& field,
+                                    DesignFile& design) {
+    const JsonObject* object = value.object();
+    if (object == nullptr) {
+        return wrongType(value, field, "an object");
+    }
+    static const std::array<MemberRule, 3> rules{
+        MemberRule{"name", true, readBandName},
+        rangedMember("harmonicDbc", Input::AttenuationDb,
+                     [](DesignFile& d) -> std::optional<double>& { return d.band.harmonicDbc; }),
+        rangedMember("returnLossDb", Input::ReturnLossDb,
+                     [](DesignFile& d) -> std::optional<double>& { return d.band.returnLossDb; }),
+    };
+    return readMembers(*object, value, field + ".", rules, design);
+}
+
 std::optional<DesignError> readConditions(const JsonValue& value, const std::string& field,
                                           DesignFile& design) {
     const JsonObject* object = value.object();
@@ -206,7 +433,7 @@ std::optional<DesignError> readConditions(const JsonValue& value, const std::str
         return wrongType(value, field, "an object");
     }
     // clang-format off
-    static const std::array<MemberRule, 8> rules{
+    static const std::array<MemberRule, 18> rules{
         numberCondition("operatingMHz",    Input::OperatingMHz, &DesignConditions::operatingMHz),
         numberCondition("powerW",          Input::PowerW,       &DesignConditions::powerW),
         seriesCondition("capacitorSeries", &DesignConditions::capacitorSeries),
@@ -215,9 +442,27 @@ std::optional<DesignError> readConditions(const JsonValue& value, const std::str
         flagCondition("retune",            &DesignConditions::retune),
         numberCondition("inductorQ",       Input::Quality,      &DesignConditions::inductorQ),
         numberCondition("capacitorQ",      Input::Quality,      &DesignConditions::capacitorQ),
+        MemberRule{"core", false, readCore},
+        MemberRule{"mix", false, readMix},
+        numberCondition("toleranceCPercent", Input::TolerancePercent, &DesignConditions::toleranceCPercent),
+        numberCondition("toleranceLPercent", Input::TolerancePercent, &DesignConditions::toleranceLPercent),
+        MemberRule{"distribution", false, readDistribution},
+        MemberRule{"trials", false, readTrials},
+        MemberRule{"seed", false, readSeed},
+        numberCondition("min2f0Db",        Input::SpecDb,       &DesignConditions::min2f0Db),
+        numberCondition("min3f0Db",        Input::SpecDb,       &DesignConditions::min3f0Db),
+        numberCondition("minReturnLossDb", Input::SpecDb,       &DesignConditions::minReturnLossDb),
     };
     // clang-format on
-    return readMembers(*object, value, field + ".", rules, design);
+    if (auto error = readMembers(*object, value, field + ".", rules, design)) {
+        return error;
+    }
+    // A named core has its own mix; only "auto" picks one.
+    if (design.conditions.mix && design.conditions.core != "auto") {
+        return errorAt(DesignErrorKind::BadValue, field + ".mix", value,
+                       "a mix goes with \"core\": \"auto\" alone");
+    }
+    return std::nullopt;
 }
 
 std::optional<DesignError> readNote(const JsonValue& value, const std::string& field,
@@ -322,7 +567,7 @@ std::variant<DesignFile, DesignError> readDesignFile(std::string_view text) noex
         // A member a later version adds (a family, a band, cores, tolerances) is one more rule
         // here or in "conditions", never required, with writeDesignFile writing it only when it
         // differs from its default; version 1 files then read unchanged.
-        static const std::array<MemberRule, 7> rules{{
+        static const std::array<MemberRule, 9> rules{{
             {"format", true,
              [](const JsonValue&, const std::string&, DesignFile&) {
                  return std::optional<DesignError>{};
@@ -336,6 +581,8 @@ std::variant<DesignFile, DesignError> readDesignFile(std::string_view text) noex
             {"form", true, readForm},
             {"conditions", false, readConditions},
             {"note", false, readNote},
+            {"family", false, readFamily},
+            {"band", false, readBand},
         }};
         DesignFile design;
         if (auto error = readMembers(*object, root, "", rules, design)) {
@@ -360,17 +607,87 @@ std::string writeDesignFile(const DesignFile& design) {
     out += "},\n  \"order\": " + std::to_string(design.order) + ",\n";
     out += std::string("  \"form\": ") +
            (design.form == calc::LadderForm::Pi ? "\"pi\"" : "\"t\"") + ",\n";
+    std::vector<std::string> lines{
+        "\"operatingMHz\": " + numberOrNull(c.operatingMHz),
+        "\"powerW\": " + numberOrNull(c.powerW),
+        "\"capacitorSeries\": " + seriesOrNull(c.capacitorSeries),
+        "\"inductorSeries\": " + seriesOrNull(c.inductorSeries),
+        std::string("\"parallelPairs\": ") + (c.parallelPairs ? "true" : "false"),
+        std::string("\"retune\": ") + (c.retune ? "true" : "false"),
+        "\"inductorQ\": " + numberOrNull(c.inductorQ),
+        "\"capacitorQ\": " + numberOrNull(c.capacitorQ),
+    };
+    // The later members only when given, so that a design without them reads anywhere.
+    const auto optionalNumber = [&lines](std::string_view name,
+                                         const std::optional<double>& value) {
+        if (value) {
+            lines.push_back("\"" + std::string(name) + "\": " + shortestNumber(*value));
+        }
+    };
+    if (!c.core.empty()) {
+        std::string line = "\"core\": ";
+        appendQuoted(line, c.core);
+        lines.push_back(line);
+    }
+    if (c.mix) {
+        lines.push_back("\"mix\": " + std::to_string(*c.mix));
+    }
+    optionalNumber("toleranceCPercent", c.toleranceCPercent);
+    optionalNumber("toleranceLPercent", c.toleranceLPercent);
+    if (c.uniformSpread) {
+        lines.emplace_back("\"distribution\": \"uniform\"");
+    }
+    if (c.trials) {
+        lines.push_back("\"trials\": " + std::to_string(*c.trials));
+    }
+    if (c.seed) {
+        lines.push_back("\"seed\": \"" + std::to_string(*c.seed) + "\"");
+    }
+    optionalNumber("min2f0Db", c.min2f0Db);
+    optionalNumber("min3f0Db", c.min3f0Db);
+    optionalNumber("minReturnLossDb", c.minReturnLossDb);
     out += "  \"conditions\": {\n";
-    out += "    \"operatingMHz\": " + numberOrNull(c.operatingMHz) + ",\n";
-    out += "    \"powerW\": " + numberOrNull(c.powerW) + ",\n";
-    out += "    \"capacitorSeries\": " + seriesOrNull(c.capacitorSeries) + ",\n";
-    out += "    \"inductorSeries\": " + seriesOrNull(c.inductorSeries) + ",\n";
-    out += std::string("    \"parallelPairs\": ") + (c.parallelPairs ? "true" : "false") + ",\n";
-    out += std::string("    \"retune\": ") + (c.retune ? "true" : "false") + ",\n";
-    out += "    \"inductorQ\": " + numberOrNull(c.inductorQ) + ",\n";
-    out += "    \"capacitorQ\": " + numberOrNull(c.capacitorQ) + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += "    " + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    }
     out += "  },\n  \"note\": ";
     appendQuoted(out, design.note);
+    const DesignFamily& family = design.family;
+    if (family != DesignFamily{}) {
+        static constexpr std::array<std::string_view, 3> kNames{"butterworth", "chebyshev",
+                                                                "elliptic"};
+        out += ",\n  \"family\": {\"name\": \"";
+        out += kNames[static_cast<std::size_t>(family.family)];
+        out += '"';
+        const auto member = [&out](std::string_view name, const std::optional<double>& value) {
+            if (value) {
+                out += ", \"" + std::string(name) + "\": " + shortestNumber(*value);
+            }
+        };
+        member("rippleDb", family.rippleDb);
+        member("returnLossDb", family.returnLossDb);
+        member("stopbandEdgeMHz", family.stopbandEdgeMHz);
+        member("stopbandAttenuationDb", family.stopbandAttenuationDb);
+        if (!family.zerosAt.empty()) {
+            out += ", \"zerosAt\": [";
+            for (std::size_t i = 0; i < family.zerosAt.size(); ++i) {
+                out += (i == 0 ? "" : ", ") + shortestNumber(family.zerosAt[i]);
+            }
+            out += ']';
+        }
+        out += '}';
+    }
+    if (!design.band.name.empty()) {
+        out += ",\n  \"band\": {\"name\": ";
+        appendQuoted(out, design.band.name);
+        if (design.band.harmonicDbc) {
+            out += ", \"harmonicDbc\": " + shortestNumber(*design.band.harmonicDbc);
+        }
+        if (design.band.returnLossDb) {
+            out += ", \"returnLossDb\": " + shortestNumber(*design.band.returnLossDb);
+        }
+        out += '}';
+    }
     out += "\n}\n";
     return out;
 }

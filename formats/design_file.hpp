@@ -30,10 +30,12 @@
 #include "filter/standard_values.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace formats {
 
@@ -52,8 +54,41 @@ struct DesignConditions {
     bool retune = false;
     std::optional<double> inductorQ;
     std::optional<double> capacitorQ;
+    // Written only when given (the rule above); "conditions.core" is a core of the table or
+    // "auto", with "mix" (2 or 6) for auto alone.
+    std::string core;
+    std::optional<int> mix;
+    std::optional<double> toleranceCPercent;
+    std::optional<double> toleranceLPercent;
+    bool uniformSpread = false; // "distribution": "uniform"; gaussian when absent
+    std::optional<int> trials;
+    std::optional<std::uint64_t> seed; // a string of digits in the file: a double holds no 2^64
+    std::optional<double> min2f0Db;
+    std::optional<double> min3f0Db;
+    std::optional<double> minReturnLossDb;
 
     friend bool operator==(const DesignConditions&, const DesignConditions&) = default;
+};
+
+// "family": {"name": "elliptic", "rippleDb": 0.1, "zerosAt": [2, 3]}; absent: Butterworth.
+struct DesignFamily {
+    filter::Family family = filter::Family::Butterworth;
+    std::optional<double> rippleDb;
+    std::optional<double> returnLossDb; // the ripple given as the least return loss
+    std::optional<double> stopbandEdgeMHz;
+    std::optional<double> stopbandAttenuationDb;
+    std::vector<double> zerosAt; // multiples of the operating frequency
+
+    friend bool operator==(const DesignFamily&, const DesignFamily&) = default;
+};
+
+// "band": {"name": "40m", "harmonicDbc": 50, "returnLossDb": 20}; absent: no band.
+struct DesignBand {
+    std::string name; // a preset ("40m") or "LOW:HIGH" in MHz; empty: none
+    std::optional<double> harmonicDbc;
+    std::optional<double> returnLossDb;
+
+    friend bool operator==(const DesignBand&, const DesignBand&) = default;
 };
 
 struct DesignFile {
@@ -63,6 +98,8 @@ struct DesignFile {
     calc::LadderForm form = calc::LadderForm::T;
     DesignConditions conditions;
     std::string note; // free text, UTF-8
+    DesignFamily family;
+    DesignBand band;
 
     friend bool operator==(const DesignFile&, const DesignFile&) = default;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace formats {
 namespace {
@@ -150,6 +151,15 @@ std::string fitVerdictText(const filter::MeasuredFit& fit) {
     return "unknown";
 }
 
+std::string turnsHint(const filter::FittedPart& part) {
+    if (!part.turnsOff) {
+        return {};
+    }
+    const int turns = std::abs(*part.turnsOff);
+    return "about " + (turns == 1 ? std::string("one turn") : std::to_string(turns) + " turns") +
+           (*part.turnsOff > 0 ? " too many" : " too few") + " on " + part.core;
+}
+
 std::string measuredTable(const std::vector<MeasuredResult>& results,
                           const filter::Analysis& analysis) {
     std::string text;
@@ -195,6 +205,7 @@ std::string measuredTable(const std::vector<MeasuredResult>& results,
                         padded(withPrefix(part.builtValue, unitOf(part.kind), 4), 10, true) +
                         padded(withPrefix(part.fittedValue, unitOf(part.kind), 4), 12, true) +
                         padded(percent(part.deviation()), 11, true) +
+                        (part.turnsOff ? ": " + turnsHint(part) : std::string()) +
                         (fit.mostOff == k ? "  <- most off" : "") +
                         (part.atLimit ? "  (at the limit)" : "") + "\n";
             }
@@ -241,7 +252,11 @@ std::string measuredJson(const std::vector<MeasuredResult>& results) {
                     ", \"built\": " + jsonNumber(part.builtValue) +
                     ", \"fitted\": " + jsonNumber(part.fittedValue) +
                     ", \"deviation\": " + jsonNumber(part.deviation()) +
-                    ", \"at_limit\": " + (part.atLimit ? "true" : "false") + "}";
+                    ", \"at_limit\": " + (part.atLimit ? "true" : "false") +
+                    ", \"core\": " + (part.core.empty() ? "null" : jsonText(part.core)) +
+                    ", \"turns_off\": " +
+                    (part.turnsOff ? std::to_string(*part.turnsOff) : std::string("null")) +
+                    ", \"hint\": " + (part.turnsOff ? jsonText(turnsHint(part)) : "null") + "}";
         }
         text += "]}}";
     }
@@ -262,21 +277,22 @@ std::string measuredCsv(const std::vector<MeasuredResult>& results) {
                     csvNumber(d.differenceDb()) + "\n";
         }
     }
-    text +=
-        "\n# measured_fit\nfile,verdict,residual,part,built,fitted,deviation,at_limit,most_off\n";
+    text += "\n# measured_fit\nfile,verdict,residual,part,built,fitted,deviation,at_limit,most_off,"
+            "core,turns_off\n";
     for (const MeasuredResult& result : results) {
         const filter::MeasuredFit& fit = result.fit;
         const std::string head = csvText(result.file) + "," + verdictKey(fit.verdict) + "," +
                                  (fit.parts.empty() ? "" : shortestNumber(fit.residualAfter)) + ",";
         if (fit.parts.empty()) {
-            text += head + ",,,,,\n";
+            text += head + ",,,,,,,\n";
         }
         for (std::size_t k = 0; k < fit.parts.size(); ++k) {
             const filter::FittedPart& part = fit.parts[k];
             text += head + part.name + "," + shortestNumber(part.builtValue) + "," +
                     shortestNumber(part.fittedValue) + "," + shortestNumber(part.deviation()) +
                     "," + (part.atLimit ? "true" : "false") + "," +
-                    (fit.mostOff == k ? "true" : "false") + "\n";
+                    (fit.mostOff == k ? "true" : "false") + "," + csvText(part.core) + "," +
+                    (part.turnsOff ? std::to_string(*part.turnsOff) : std::string()) + "\n";
         }
     }
     return text;

@@ -38,6 +38,10 @@ std::variant<MeasuredResult, std::string> measureFile(const std::filesystem::pat
 // The verdict of a fit in English: "trusted", "not trusted: ...".
 std::string fitVerdictText(const filter::MeasuredFit& fit);
 
+// A wound inductor's deviation in turns: "about one turn too many on T-50-2", "about 2 turns too
+// few on T-68-6"; empty when the part is no winding or less than half a turn off.
+std::string turnsHint(const filter::FittedPart& part);
+
 // The sections the reports append: the terminal table's, the JSON member "measured" (an array,
 // one object per file, without the leading comma) and the CSV sections "# measured" and
 // "# measured_fit".

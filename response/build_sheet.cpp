@@ -5,6 +5,7 @@
 #include "response/plot_scale.hpp"
 #include "response/report_tables.hpp"
 #include "ui-common/ladder_names.hpp"
+#include "ui-common/qt_text.hpp"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -99,9 +100,15 @@ class Sheet {
         const QFontMetricsF small(painter_.font(), painter_.device());
         painter_.drawText(
             QPointF(area_.right() - small.horizontalAdvance(date), y_ + small.ascent()), date);
-        paragraph(QStringLiteral("ホロメル 製作シート — %1次 %2 バターワース LPF")
+        // clang-format off
+        static constexpr std::array<const char*, 3> kFamilies{
+            "バターワース", "チェビシェフ", "楕円"};
+        // clang-format on
+        paragraph(QStringLiteral("ホロメル 製作シート — %1次 %2 %3 LPF")
                       .arg(request.order)
-                      .arg(ui::ladderFormName(request.form)),
+                      .arg(ui::ladderFormName(request.form))
+                      .arg(QString::fromUtf8(
+                          kFamilies[static_cast<std::size_t>(sheet_.analysis.design.family)])),
                   kTitlePoints, true);
         paragraph(QStringLiteral("入力: カットオフ周波数 %1 MHz、終端抵抗 %2 Ω")
                       .arg(megahertz(request.cutoffMHz), compactNumber(request.resistance, 6)),
@@ -133,7 +140,10 @@ class Sheet {
                           request.build.parallelPairs ? QStringLiteral("（2個並列）") : QString());
         parts << QStringLiteral("インダクタ %1%2")
                      .arg(request.build.inductorSeries ? series(request.build.inductorSeries)
-                                                       : QStringLiteral("巻いて値を合わせる"),
+                          : sheet_.analysis.wound      ? QStringLiteral("%1 に整数回巻く")
+                                                        .arg(ui::toQString(filter::coreName(
+                                                            sheet_.analysis.wound->core)))
+                                                  : QStringLiteral("巻いて値を合わせる"),
                           request.build.retuneInductors ? QStringLiteral("（再計算）") : QString());
         const auto q = [&](double value) {
             return value > 0 ? compactNumber(value, 6) : QStringLiteral("損失なし");
@@ -173,7 +183,14 @@ class Sheet {
             const filter::LadderElement& element = ladder.elements[k];
             const double x = left + (static_cast<double>(k) + 0.5) * step;
             const QString value = elementValueText(element.value, element.kind, 4);
-            const QString name = QString::fromStdString(element.name);
+            QString name = QString::fromStdString(element.name);
+            if (sheet_.analysis.wound) {
+                for (const filter::WoundInductor& inductor : sheet_.analysis.wound->inductors) {
+                    if (inductor.element == k) {
+                        name += QStringLiteral(" %1回").arg(inductor.plan.turns);
+                    }
+                }
+            }
             painter_.setPen(wire);
             if (element.placement == filter::Placement::Series) {
                 const double half = std::min(step * 0.3, mm(9));

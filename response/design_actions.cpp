@@ -173,6 +173,15 @@ formats::DesignFile ResponseWindow::design() const {
     conditions.retune = applied_.build.retuneInductors;
     conditions.inductorQ = givenQ(applied_.losses.inductorQ);
     conditions.capacitorQ = givenQ(applied_.losses.capacitorQ);
+    if (applied_.winding) {
+        if (applied_.winding->core) {
+            conditions.core = filter::coreName(*applied_.winding->core);
+        } else {
+            conditions.core = "auto";
+            conditions.mix = applied_.winding->mix;
+        }
+    }
+    tolerance_->saveTo(conditions);
     design.note = note_->text().toStdString();
     return design;
 }
@@ -188,7 +197,13 @@ void ResponseWindow::applyDesign(const formats::DesignFile& design) {
     texts.inductorSeries = c.inductorSeries;
     texts.parallelPairs = c.parallelPairs;
     texts.retune = c.retune;
+    if (c.core == "auto") {
+        texts.core = QStringLiteral("auto%1").arg(c.mix.value_or(filter::CoreRequest{}.mix));
+    } else {
+        texts.core = QString::fromStdString(c.core);
+    }
     showConditionTexts(texts);
+    tolerance_->openFrom(c);
     note_->setText(QString::fromStdString(design.note));
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace response {
 namespace {
@@ -53,6 +54,17 @@ QString signedDecibels(std::optional<double> value) {
     }
     const QString text = QString::fromStdString(formats::fixedNumber(std::fabs(*value), 2));
     return (*value < 0 ? QStringLiteral("−") : QStringLiteral("+")) + text + QStringLiteral(" dB");
+}
+
+// A wound inductor's deviation in turns, after its percentage; empty under half a turn.
+QString turnsText(const filter::FittedPart& part) {
+    if (!part.turnsOff) {
+        return {};
+    }
+    return QStringLiteral("：約%1回巻き%2（%3）")
+        .arg(std::abs(*part.turnsOff))
+        .arg(*part.turnsOff > 0 ? QStringLiteral("過ぎ") : QStringLiteral("足りない"))
+        .arg(QString::fromStdString(part.core));
 }
 
 QString deviationText(double deviation) {
@@ -415,7 +427,7 @@ void MeasuredPanel::rebuildTables() {
                 }
                 addRow(*parts,
                        {name, valueText(part, part.builtValue), valueText(part, part.fittedValue),
-                        deviationText(part.deviation())});
+                        deviationText(part.deviation()) + turnsText(part)});
             }
             fitHeight(*parts);
             fitColumn->addWidget(parts);

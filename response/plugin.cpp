@@ -66,6 +66,16 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
                 .arg(design.order)
                 .arg(ui::ladderFormName(design.form));
         }
+        // The calculator's ladders are Butterworth; another family would open as a different
+        // filter, so it is left to the command line, which designs it.
+        if (design.family.family != filter::Family::Butterworth) {
+            return QStringLiteral("「%1」は%2型の設計です。計算機のウィンドウはバターワース型"
+                                  "だけを計算するため開けません。何も変更していません。\n"
+                                  "horomeru-cli --design で計算できます。")
+                .arg(shown, design.family.family == filter::Family::Chebyshev
+                                ? QStringLiteral("チェビシェフ")
+                                : QStringLiteral("楕円"));
+        }
         if (host_ == nullptr) {
             return QStringLiteral("計算のウィンドウがないため、設計を開けません。");
         }

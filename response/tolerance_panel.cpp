@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "response/tolerance_panel.hpp"
 
+#include "formats/number_output.hpp"
 #include "response/number_box.hpp"
 #include "response/number_format.hpp"
 #include "response/settings.hpp"
@@ -15,9 +16,11 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
+#include <cmath>
 #include <exception>
 
 namespace response {
@@ -507,6 +510,68 @@ std::array<TextTable, 3> TolerancePanel::tables() const {
         return {};
     }
     return {yieldTable(*result_), spreadTable(*result_), sensitivityTable(*result_)};
+}
+
+void TolerancePanel::saveTo(formats::DesignConditions& conditions) const {
+    if (!enabled_->isChecked()) {
+        return;
+    }
+    std::array<std::optional<double>, FieldCount> values{};
+    for (std::size_t field = 0; field < kFields.size(); ++field) {
+        const FieldSpec& spec = kFields[field];
+        if (spec.range) {
+            const TypedNumber read = readNumberField(fields_[field].edit->text(), *spec.range,
+                                                     QString::fromUtf8(spec.example));
+            values[field] = read.valid() ? read.value : std::nullopt;
+        }
+    }
+    conditions.toleranceCPercent = values[ToleranceC];
+    conditions.toleranceLPercent = values[ToleranceL];
+    conditions.uniformSpread = distribution_->currentIndex() == 1;
+    conditions.trials = filter::MonteCarloRequest{}.trials;
+    if (values[Trials] && *values[Trials] == std::floor(*values[Trials])) {
+        conditions.trials = static_cast<int>(*values[Trials]);
+    }
+    const QByteArray digits = fields_[Seed].edit->text().trimmed().toLatin1();
+    std::uint64_t seed = 0;
+    const auto [end, problem] =
+        std::from_chars(digits.constData(), digits.constData() + digits.size(), seed);
+    if (!digits.isEmpty() && problem == std::errc() && end == digits.constData() + digits.size()) {
+        conditions.seed = seed;
+    }
+    conditions.min2f0Db = values[Min2f0];
+    conditions.min3f0Db = values[Min3f0];
+    conditions.minReturnLossDb = values[MinReturnLoss];
+}
+
+void TolerancePanel::openFrom(const formats::DesignConditions& conditions) {
+    const auto text = [](const std::optional<double>& value) {
+        return value ? QString::fromStdString(formats::shortestForPeople(*value)) : QString();
+    };
+    std::array<QString, FieldCount> texts{};
+    texts[ToleranceC] = text(conditions.toleranceCPercent);
+    texts[ToleranceL] = text(conditions.toleranceLPercent);
+    texts[Trials] = conditions.trials ? QString::number(*conditions.trials) : QString();
+    texts[Seed] = conditions.seed ? QString::number(*conditions.seed) : QString();
+    texts[Min2f0] = text(conditions.min2f0Db);
+    texts[Min3f0] = text(conditions.min3f0Db);
+    texts[MinReturnLoss] = text(conditions.minReturnLossDb);
+    const bool any = conditions.toleranceCPercent || conditions.toleranceLPercent ||
+                     conditions.uniformSpread || conditions.trials || conditions.seed ||
+                     conditions.min2f0Db || conditions.min3f0Db || conditions.minReturnLossDb;
+    {
+        // One run for the whole set of boxes, not one a box.
+        const QSignalBlocker blockEnabled(enabled_);
+        const QSignalBlocker blockDistribution(distribution_);
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        for (std::size_t field = 0; field < fields_.size(); ++field) {
+            blockers.push_back(std::make_unique<QSignalBlocker>(fields_[field].edit));
+            fields_[field].edit->setText(texts[field]);
+        }
+        distribution_->setCurrentIndex(conditions.uniformSpread ? 1 : 0);
+        enabled_->setChecked(any);
+    }
+    restart();
 }
 
 } // namespace response

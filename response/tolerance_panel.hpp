@@ -8,6 +8,7 @@
 // runs never mix.
 
 #include "filter/monte_carlo.hpp"
+#include "formats/design_file.hpp"
 #include "response/report_tables.hpp"
 
 #include <QObject>
@@ -60,6 +61,11 @@ class TolerancePanel final : public QObject {
     QStringList boxTexts() const;
     int distributionIndex() const;
     void showTexts(const QStringList& boxes, int distribution);
+    // The boxes as a design file keeps them: nothing while the analysis is off, else every
+    // accepted box and the trials, so that the file opens with the analysis on. Opening sets the
+    // boxes and turns the analysis on when the file holds any of them.
+    void saveTo(formats::DesignConditions& conditions) const;
+    void openFrom(const formats::DesignConditions& conditions);
 
   Q_SIGNALS:
     // A run ended with a result for the figures shown, or the result was cleared.

@@ -24,17 +24,19 @@ using DesignFile = cli_test::ScratchFile;
 
 std::string design(std::string_view conditions,
                    std::string_view inputs = R"("7.1", "resistance": "50")",
-                   std::string_view orderAndForm = R"("order": 7, "form": "pi")") {
+                   std::string_view orderAndForm = R"("order": 7, "form": "pi")",
+                   std::string_view members = "") {
     return std::string(R"({"format": "horomeru-design", "version": 1, "inputs": {"frequency": )") +
            std::string(inputs) + "}, " + std::string(orderAndForm) + R"(, "conditions": {)" +
-           std::string(conditions) + R"(}, "note": "bench"})";
+           std::string(conditions) + R"(}, "note": "bench")" + std::string(members) + "}";
 }
 
 struct Equivalent {
     const char* name;
     std::string conditions;
-    Arguments extra;    // given beside --design
-    Arguments expected; // the plain options the run must equal
+    Arguments extra;          // given beside --design
+    Arguments expected;       // the plain options the run must equal
+    std::string members = {}; // top-level members beside "conditions": a family, a band
 };
 
 void PrintTo(const Equivalent& c, std::ostream* os) {
@@ -45,7 +47,8 @@ class DesignOption : public testing::TestWithParam<Equivalent> {};
 
 TEST_P(DesignOption, GivesTheReportOfTheOptionsItHolds) {
     const Equivalent& c = GetParam();
-    const DesignFile file(c.name, design(c.conditions));
+    const DesignFile file(c.name, design(c.conditions, R"("7.1", "resistance": "50")",
+                                         R"("order": 7, "form": "pi")", c.members));
     const std::string path = file.path();
     Arguments arguments{"--design", path, "--format", "json"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
@@ -55,8 +58,7 @@ TEST_P(DesignOption, GivesTheReportOfTheOptionsItHolds) {
     const Outcome fromOptions = run(plain);
     ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
-    // A design that does not serve its band warns the same either way.
-    EXPECT_EQ(fromFile.err, fromOptions.err);
+    EXPECT_EQ(fromFile.err, fromOptions.err); // the same warnings, if any
     EXPECT_EQ(fromFile.out, fromOptions.out);
 }
 
@@ -99,7 +101,78 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("operatingMHz": 7.05, "powerW": 100, "capacitorSeries": "E12")",
                    {"-n", "5", "--form", "t", "--power", "5", "--series", "E6"},
                    {"-f", "7.1", "-r", "50", "-n", "5", "--form", "t", "--operating", "7.05",
-                    "--power", "5", "--series", "E6"}}),
+                    "--power", "5", "--series", "E6"}},
+        Equivalent{"CoreAndMonteCarlo",
+                   R"("operatingMHz": 7.05, "core": "auto", "mix": 6, "toleranceCPercent": 2,
+                      "toleranceLPercent": 3, "distribution": "uniform", "trials": 50,
+                      "seed": "18446744073709551615", "min2f0Db": 40, "min3f0Db": 50,
+                      "minReturnLossDb": 18)",
+                   {},
+                   {"-f",
+                    "7.1",
+                    "-r",
+                    "50",
+                    "-n",
+                    "7",
+                    "--form",
+                    "pi",
+                    "--operating",
+                    "7.05",
+                    "--core",
+                    "auto",
+                    "--mix",
+                    "6",
+                    "--tolerance-c",
+                    "2",
+                    "--tolerance-l",
+                    "3",
+                    "--distribution",
+                    "uniform",
+                    "--trials",
+                    "50",
+                    "--seed",
+                    "18446744073709551615",
+                    "--min-2f0",
+                    "40",
+                    "--min-3f0",
+                    "50",
+                    "--min-return-loss",
+                    "18"}},
+        Equivalent{"NamedCoreOverridden",
+                   R"("core": "T50-2")",
+                   {"--core", "T68-6"},
+                   {"-f", "7.1", "-r", "50", "-n", "7", "--form", "pi", "--core", "T68-6"}},
+        Equivalent{"Chebyshev",
+                   R"("operatingMHz": 7.05)",
+                   {},
+                   {"-f", "7.1", "-r", "50", "-n", "7", "--form", "pi", "--operating", "7.05",
+                    "--family", "chebyshev", "--ripple", "0.1"},
+                   R"(, "family": {"name": "chebyshev", "rippleDb": 0.1})"},
+        Equivalent{
+            "EllipticZeros",
+            R"("operatingMHz": 7.05)",
+            {},
+            {"-f", "7.1", "-r", "50", "-n", "7", "--form", "pi", "--operating", "7.05", "--family",
+             "elliptic", "--return-loss", "20", "--zeros-at", "2,3,4.5"},
+            R"(, "family": {"name": "elliptic", "returnLossDb": 20, "zerosAt": [2, 3, 4.5]})"},
+        // A family given on the command line replaces the file's with its ripple.
+        Equivalent{"FamilyOverridden",
+                   "",
+                   {"--family", "butterworth"},
+                   {"-f", "7.1", "-r", "50", "-n", "7", "--form", "pi"},
+                   R"(, "family": {"name": "chebyshev", "rippleDb": 0.1})"},
+        // A band chooses the order and cutoff, as --band does; -n given sets the band aside.
+        Equivalent{"Band",
+                   "",
+                   {},
+                   {"-r", "50", "--form", "pi", "--band", "40m", "--harmonic-dbc", "55",
+                    "--return-loss", "18"},
+                   R"(, "band": {"name": "40m", "harmonicDbc": 55, "returnLossDb": 18})"},
+        Equivalent{"BandSetAside",
+                   "",
+                   {"-n", "5"},
+                   {"-f", "7.1", "-r", "50", "-n", "5", "--form", "pi"},
+                   R"(, "band": {"name": "7:7.3"})"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DesignOption, ReadsTheInputsAsTheCalculatorDoes) {
@@ -144,6 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"Newer", R"({"format": "horomeru-design", "version": 2})", {"version 2", "newer"}},
         Refused{"UnknownMember", design(R"("cores": "T50-2")"), {"line 1", "conditions.cores"}},
         Refused{"PowerOutOfRange", design("\n\"powerW\": 1e9"), {"line 2", "conditions.powerW"}},
+        Refused{"CoreUnknown", design(R"("core": "T50-99")"), {"conditions.core", "T50-99"}},
+        Refused{"FamilyUnknown",
+                design("", R"("7.1", "resistance": "50")", R"("order": 7, "form": "pi")",
+                       R"(, "family": {"name": "bessel"})"),
+                {"family.name", "bessel"}},
         Refused{"NotJson", "{\"format\": \"horomeru-design\",\n", {"line 2", "JSON"}},
         Refused{"Empty", "", {"JSON"}}),
     [](const auto& test) { return std::string(test.param.name); });

@@ -45,6 +45,40 @@ DesignFile seriesInductors() {
     return design;
 }
 
+// Every member the band, family, windings and tolerance conditions add, away from its default.
+DesignFile everyChoice() {
+    DesignFile design = everyCondition();
+    design.conditions.core = "auto";
+    design.conditions.mix = 6;
+    design.conditions.toleranceCPercent = 5;
+    design.conditions.toleranceLPercent = 0;
+    design.conditions.uniformSpread = true;
+    design.conditions.trials = 100000;
+    design.conditions.seed = 18446744073709551615u; // beyond a double's whole numbers
+    design.conditions.min2f0Db = 43;
+    design.conditions.min3f0Db = 0.5;
+    design.conditions.minReturnLossDb = 200;
+    design.family.family = filter::Family::Elliptic;
+    design.family.rippleDb = 0.0436;
+    design.family.stopbandEdgeMHz = 12.5;
+    design.family.stopbandAttenuationDb = 60;
+    design.family.zerosAt = {2, 3.25};
+    design.band.name = "40m";
+    design.band.harmonicDbc = 50;
+    design.band.returnLossDb = 20;
+    return design;
+}
+
+DesignFile namedCoreAndBand() {
+    DesignFile design = bareDesign();
+    design.conditions.core = "T50-2";
+    design.conditions.seed = 0;
+    design.family.family = filter::Family::Chebyshev;
+    design.family.returnLossDb = 26;
+    design.band.name = "7.0:7.3";
+    return design;
+}
+
 class DesignRoundTrip : public testing::TestWithParam<DesignFile> {};
 
 TEST_P(DesignRoundTrip, ReadsBackWhatWasWritten) {
@@ -57,7 +91,17 @@ TEST_P(DesignRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, DesignRoundTrip,
-                         testing::Values(everyCondition(), bareDesign(), seriesInductors()));
+                         testing::Values(everyCondition(), bareDesign(), seriesInductors(),
+                                         everyChoice(), namedCoreAndBand()));
+
+TEST(DesignFile, WritesLaterMembersOnlyWhenGiven) {
+    // A design that uses none of them reads in a program that knows none of them.
+    const std::string text = formats::writeDesignFile(everyCondition());
+    for (const char* member : {"\"family\"", "\"band\"", "\"core\"", "\"mix\"", "\"trials\"",
+                               "\"seed\"", "\"distribution\"", "Percent", "min"}) {
+        EXPECT_EQ(text.find(member), std::string::npos) << member << "\n" << text;
+    }
+}
 
 TEST(DesignFile, LeftOutMembersTakeTheirDefaults) {
     const auto read = formats::readDesignFile(
@@ -126,8 +170,58 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoVersion", "\"version\": 1,", "", DesignErrorKind::Missing, "version", 1},
         Refusal{"OtherFormat", "horomeru-design", "touchstone", DesignErrorKind::NotADesign,
                 "format", 2},
-        Refusal{"UnknownMember", "\"order\": 7,", "\"order\": 7, \"family\": \"chebyshev\",",
-                DesignErrorKind::Unknown, "family", 5},
+        Refusal{"UnknownMember", "\"order\": 7,", "\"order\": 7, \"stages\": 2,",
+                DesignErrorKind::Unknown, "stages", 5},
+        Refusal{"FamilyAsText", "\"order\": 7,", "\"order\": 7, \"family\": \"chebyshev\",",
+                DesignErrorKind::WrongType, "family", 5},
+        Refusal{"FamilyUnknown", "\"order\": 7,",
+                "\"order\": 7, \"family\": {\"name\": \"bessel\"},", DesignErrorKind::BadValue,
+                "family.name", 5},
+        Refusal{"FamilyWithoutName", "\"order\": 7,",
+                "\"order\": 7, \"family\": {\"rippleDb\": 1},", DesignErrorKind::Missing,
+                "family.name", 5},
+        Refusal{"RippleTooLarge", "\"order\": 7,",
+                "\"order\": 7, \"family\": {\"name\": \"chebyshev\", \"rippleDb\": 4},",
+                DesignErrorKind::BadValue, "family.rippleDb", 5},
+        Refusal{"ZeroBelowOperating", "\"order\": 7,",
+                "\"order\": 7, \"family\": {\"name\": \"elliptic\", \"zerosAt\": [2, 0.9]},",
+                DesignErrorKind::BadValue, "family.zerosAt", 5},
+        Refusal{"ZerosAsNumber", "\"order\": 7,",
+                "\"order\": 7, \"family\": {\"name\": \"elliptic\", \"zerosAt\": 2},",
+                DesignErrorKind::WrongType, "family.zerosAt", 5},
+        Refusal{"BandUnknown", "\"order\": 7,", "\"order\": 7, \"band\": {\"name\": \"41m\"},",
+                DesignErrorKind::BadValue, "band.name", 5},
+        Refusal{"BandEdgesReversed", "\"order\": 7,",
+                "\"order\": 7, \"band\": {\"name\": \"7.3:7\"},", DesignErrorKind::BadValue,
+                "band.name", 5},
+        Refusal{"HarmonicsTooLittle", "\"order\": 7,",
+                "\"order\": 7, \"band\": {\"name\": \"40m\", \"harmonicDbc\": 5},",
+                DesignErrorKind::BadValue, "band.harmonicDbc", 5},
+        Refusal{"CoreUnknown", "\"retune\": true,", "\"retune\": true, \"core\": \"T50-99\",",
+                DesignErrorKind::BadValue, "conditions.core", 13},
+        Refusal{"MixWithNamedCore", "\"retune\": true,",
+                "\"retune\": true, \"core\": \"T50-2\", \"mix\": 6,", DesignErrorKind::BadValue,
+                "conditions.mix", 7},
+        Refusal{"MixUnknown", "\"retune\": true,",
+                "\"retune\": true, \"core\": \"auto\", \"mix\": 3,", DesignErrorKind::BadValue,
+                "conditions.mix", 13},
+        Refusal{"ToleranceTooLarge", "\"retune\": true,",
+                "\"retune\": true, \"toleranceCPercent\": 60,", DesignErrorKind::BadValue,
+                "conditions.toleranceCPercent", 13},
+        Refusal{"DistributionUnknown", "\"retune\": true,",
+                "\"retune\": true, \"distribution\": \"normal\",", DesignErrorKind::BadValue,
+                "conditions.distribution", 13},
+        Refusal{"TrialsFractional", "\"retune\": true,", "\"retune\": true, \"trials\": 100.5,",
+                DesignErrorKind::BadValue, "conditions.trials", 13},
+        Refusal{"TrialsTooFew", "\"retune\": true,", "\"retune\": true, \"trials\": 9,",
+                DesignErrorKind::BadValue, "conditions.trials", 13},
+        Refusal{"SeedAsNumber", "\"retune\": true,", "\"retune\": true, \"seed\": 5,",
+                DesignErrorKind::WrongType, "conditions.seed", 13},
+        Refusal{"SeedBeyond64Bits", "\"retune\": true,",
+                "\"retune\": true, \"seed\": \"18446744073709551616\",", DesignErrorKind::BadValue,
+                "conditions.seed", 13},
+        Refusal{"SpecAboveRange", "\"retune\": true,", "\"retune\": true, \"min3f0Db\": 201,",
+                DesignErrorKind::BadValue, "conditions.min3f0Db", 13},
         Refusal{"UnknownCondition", "\"retune\": true,", "\"retune\": true, \"cores\": [],",
                 DesignErrorKind::Unknown, "conditions.cores", 13},
         Refusal{"OrderTooHigh", "\"order\": 7", "\"order\": 10", DesignErrorKind::BadValue, "order",

@@ -38,6 +38,9 @@ struct KnownFault {
     double fileReference; // the analyser's reference resistance
     std::optional<filter::ESeries> series = std::nullopt;
     double inductorQ = 0;
+    std::optional<double> operatingMHz = std::nullopt; // default: 0.95 times the cutoff
+    const char* core = nullptr;                        // inductors wound on this toroid
+    int extraTurns = 0; // the part wound with this many turns more than planned (not `factor`)
 };
 
 void PrintTo(const KnownFault& c, std::ostream* os) {
@@ -52,7 +55,10 @@ filter::AnalysisRequest requestFor(const KnownFault& c) {
     request.resistance = c.resistance;
     request.build.capacitorSeries = c.series;
     request.losses.inductorQ = c.inductorQ;
-    request.operatingMHz = c.cutoffMHz * 0.95;
+    request.operatingMHz = c.operatingMHz.value_or(c.cutoffMHz * 0.95);
+    if (c.core != nullptr) {
+        request.winding = filter::CoreRequest{filter::findCore(c.core), 2};
+    }
     // Two decades, 200 points a decade, as a NanoVNA-H4 sweeps in segments.
     request.sweep = filter::Sweep{c.cutoffMHz / 10, c.cutoffMHz * 10, 401};
     return request;
@@ -163,7 +169,20 @@ TEST_P(KnownFaults, TheFitNamesThePartAndItsChange) {
     // The filter on the bench: the as-built ladder with one part off.
     filter::Analysis bench = analysis;
     filter::LadderDesign& benchLadder = bench.built ? bench.built->ladder : bench.design;
-    benchLadder.elements[c.part].value *= c.factor;
+    double factor = c.factor;
+    int plannedTurns = 0;
+    if (c.extraTurns != 0) {
+        // L = AL N^2 / 10^4 (Micrometals' definition of AL): N + k turns give ((N + k) / N)^2.
+        ASSERT_TRUE(analysis.wound.has_value());
+        for (const filter::WoundInductor& inductor : analysis.wound->inductors) {
+            if (inductor.element == c.part) {
+                plannedTurns = inductor.plan.turns;
+            }
+        }
+        ASSERT_GT(plannedTurns, 0);
+        factor = std::pow(static_cast<double>(plannedTurns + c.extraTurns) / plannedTurns, 2);
+    }
+    benchLadder.elements[c.part].value *= factor;
     const Scratch scratch;
     const filter::Measurement simulated = simulate(formats::spiceNetlist(bench, request), scratch);
     std::filesystem::path file = scratch.path() / (std::string(c.name) + ".s2p");
@@ -183,8 +202,33 @@ TEST_P(KnownFaults, TheFitNamesThePartAndItsChange) {
     EXPECT_EQ(fit.parts[*fit.mostOff].name, c.partName);
     for (std::size_t k = 0; k < fit.parts.size(); ++k) {
         // ngspice's 12 digits and the file's are all the noise there is.
-        const double expected = k == c.part ? c.factor - 1 : 0.0;
+        const double expected = k == c.part ? factor - 1 : 0.0;
         EXPECT_NEAR(fit.parts[k].deviation(), expected, 2e-3) << fit.parts[k].name;
+        if (c.core == nullptr || fit.parts[k].kind != filter::ElementKind::Inductor) {
+            EXPECT_FALSE(fit.parts[k].turnsOff.has_value()) << fit.parts[k].name;
+        } else {
+            // Every other winding is within half a turn of its plan.
+            EXPECT_EQ(fit.parts[k].turnsOff,
+                      k == c.part ? std::optional(c.extraTurns) : std::nullopt)
+                << fit.parts[k].name;
+            EXPECT_EQ(fit.parts[k].core, c.core);
+        }
+    }
+    if (c.extraTurns != 0) {
+        const std::string hint = formats::turnsHint(fit.parts[c.part]);
+        EXPECT_EQ(hint, (c.extraTurns == 1
+                             ? std::string("about one turn too many on ")
+                             : "about " + std::to_string(-c.extraTurns) + " turns too few on ") +
+                            c.core);
+        EXPECT_NE(formats::measuredTable({result}, analysis).find(c.partName + std::string(" ")),
+                  std::string::npos);
+        EXPECT_NE(formats::measuredTable({result}, analysis).find(hint), std::string::npos);
+        EXPECT_NE(formats::measuredCsv({result}).find("," + std::string(c.core) + "," +
+                                                      std::to_string(c.extraTurns) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(
+            formats::measuredJson({result}).find("\"turns_off\": " + std::to_string(c.extraTurns)),
+            std::string::npos);
     }
     EXPECT_LT(fit.residualAfter, 1e-4);
     EXPECT_GT(fit.residualBefore, 10 * fit.residualAfter);
@@ -193,8 +237,15 @@ TEST_P(KnownFaults, TheFitNamesThePartAndItsChange) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Bench, KnownFaults, testing::Values(
-    // One turn too many on the middle inductor of a 40 m filter (L3 + 8 %).
-    KnownFault{"L3_plus_8_percent", 5, LadderForm::T, 7.1, 50, 2, "L3", 1.08, 50},
+    // The middle inductor of a 40 m filter 8 % high (about one turn too many on a T-50-2); the
+    // cutoff at 10 MHz, clear of the band's top, as a 40 m filter is built.
+    KnownFault{"L3_plus_8_percent", 5, LadderForm::T, 10, 50, 2, "L3", 1.08, 50, std::nullopt, 0,
+               7.1},
+    // Wound on toroids: the fit says the fault in whole turns.
+    KnownFault{"L3_one_turn_too_many_T50_2", 5, LadderForm::T, 10, 50, 2, "L3", 1, 50,
+               std::nullopt, 0, 7.1, "T-50-2", 1},
+    KnownFault{"L1_two_turns_too_few_T68_2", 7, LadderForm::T, 5, 50, 0, "L1", 1, 50,
+               std::nullopt, 0, 3.6, "T-68-2", -2},
     // A 75-ohm design measured by a 50-ohm analyser: the file is renormalised before the fit.
     KnownFault{"C5_minus_10_percent_75_ohm", 7, LadderForm::Pi, 14.2, 75, 4, "C5", 0.90, 50},
     // Standard capacitors and lossy inductors: the fit starts from the as-built values, with Q.

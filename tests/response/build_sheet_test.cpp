@@ -50,12 +50,24 @@ class BuildSheetTest : public QObject {
         QTest::addColumn<bool>("pairs");
         QTest::addColumn<QString>("power");
         QTest::addColumn<QString>("inductorQ");
+        QTest::addColumn<QString>("core"); // the toroid box's key; empty: not wound
         QTest::newRow("5 T, E12, 100 W") << 5 << false << 7.1 << 2 << false << "100"
+                                         << ""
                                          << "";
         QTest::newRow("9 pi, E24 pairs, 1.5 kW, Q 200") << 9 << true << 1.9 << 3 << true << "1500"
-                                                        << "200";
+                                                        << "200"
+                                                        << "";
         QTest::newRow("2, as computed, no power") << 2 << false << 144.0 << 0 << false << ""
+                                                  << ""
                                                   << "";
+        QTest::newRow("7 T, E12, wound on T-50-2, 100 W")
+            << 7 << false << 10.0 << 2 << false << "100"
+            << ""
+            << "T-50-2";
+        QTest::newRow("5 pi, wound on the smallest mix-6 core")
+            << 5 << true << 21.0 << 0 << false << ""
+            << ""
+            << "auto6";
     }
 
     void pdfHoldsEveryValue() {
@@ -66,6 +78,7 @@ class BuildSheetTest : public QObject {
         QFETCH(bool, pairs);
         QFETCH(QString, power);
         QFETCH(QString, inductorQ);
+        QFETCH(QString, core);
         response::ResponseWindow window(order, pi ? calc::LadderForm::Pi : calc::LadderForm::T,
                                         {cutoff, 50});
         window.setFont(QFont(QStringLiteral("IPAGothic")));
@@ -75,6 +88,8 @@ class BuildSheetTest : public QObject {
         window.findChild<QLineEdit*>(QStringLiteral("inductorQ"))->setText(inductorQ);
         window.findChild<QComboBox*>(QStringLiteral("capacitorSeries"))->setCurrentIndex(series);
         window.findChild<QCheckBox*>(QStringLiteral("parallelPairs"))->setChecked(pairs);
+        auto* cores = window.findChild<QComboBox*>(QStringLiteral("core"));
+        cores->setCurrentIndex(cores->findData(core));
         window.findChild<QLineEdit*>(QStringLiteral("designNote"))
             ->setText(QStringLiteral("T68-2、巻き直し済み"));
         QVERIFY(window.computed());
@@ -113,6 +128,25 @@ class BuildSheetTest : public QObject {
             for (const QString& cell : row) {
                 QVERIFY2(text.contains(squeezed(cell)), qPrintable(cell));
             }
+        }
+        // Wound: the drawing names each inductor's turns, and the conditions and the table's note
+        // the core it is wound on.
+        QCOMPARE(window.analysis().wound.has_value(), !core.isEmpty());
+        if (window.analysis().wound) {
+            const filter::WoundLadder& wound = *window.analysis().wound;
+            const QString coreName = QString::fromStdString(filter::coreName(wound.core));
+            QVERIFY(core.startsWith(QStringLiteral("auto")) || coreName == core);
+            QVERIFY2(text.contains(squeezed(coreName + QStringLiteral(" に整数回巻く"))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(squeezed(parts.note)), qPrintable(parts.note + " in " + text));
+            for (const filter::WoundInductor& inductor : wound.inductors) {
+                const QString label = QStringLiteral("%1 %2回")
+                                          .arg(QString::fromStdString(inductor.name))
+                                          .arg(inductor.plan.turns);
+                QVERIFY2(text.contains(squeezed(label)), qPrintable(label + " in " + text));
+            }
+            QVERIFY(parts.headers.contains(QStringLiteral("巻数")));
+            QVERIFY(parts.headers.contains(QStringLiteral("線材")));
         }
         for (const QString& part :
              {QStringLiteral("製作シート"), QDate::currentDate().toString(Qt::ISODate),

@@ -4,6 +4,7 @@
 #include "formats/design_file.hpp"
 #include "response/response_window.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -70,6 +71,53 @@ class DesignSaveTest : public QObject {
         QCOMPARE(reopened.request().build.capacitorSeries, window.request().build.capacitorSeries);
         QCOMPARE(reopened.request().operatingMHz, window.request().operatingMHz);
         QCOMPARE(reopened.design(), saved);
+    }
+
+    // The toroid and the tolerance analysis go into the file and come back from it.
+    void coreAndTolerancesReadBackAndReopen() {
+        for (const QString& core : {QStringLiteral("auto6"), QStringLiteral("T-50-2")}) {
+            response::ResponseWindow window(5, calc::LadderForm::T, {7.1, 50});
+            edit(window, "operatingFrequency")->setText(QStringLiteral("7.05"));
+            auto* cores = window.findChild<QComboBox*>(QStringLiteral("core"));
+            cores->setCurrentIndex(cores->findData(core));
+            window.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->setChecked(true);
+            window.findChild<QComboBox*>(QStringLiteral("distribution"))->setCurrentIndex(1);
+            edit(window, "capacitorTolerance")->setText(QStringLiteral("2"));
+            edit(window, "trials")->setText(QStringLiteral("200"));
+            edit(window, "seed")->setText(QStringLiteral("18446744073709551615"));
+            edit(window, "min2f0")->setText(QStringLiteral("45"));
+            const QString path = folder_.filePath(QStringLiteral("wound.horomeru"));
+            QVERIFY(window.saveDesign(path));
+
+            const formats::DesignFile saved = readBack(path);
+            const formats::DesignConditions& c = saved.conditions;
+            QCOMPARE(c.core, core == QStringLiteral("T-50-2") ? std::string("T-50-2")
+                                                              : std::string("auto"));
+            QCOMPARE(c.mix, core == QStringLiteral("T-50-2") ? std::nullopt : std::optional(6));
+            QCOMPARE(c.toleranceCPercent, std::optional(2.0));
+            QVERIFY(!c.toleranceLPercent);
+            QVERIFY(c.uniformSpread);
+            QCOMPARE(c.trials, std::optional(200));
+            QCOMPARE(c.seed, std::optional<std::uint64_t>(18446744073709551615u));
+            QCOMPARE(c.min2f0Db, std::optional(45.0));
+
+            response::ResponseWindow reopened(5, calc::LadderForm::T, {7.1, 50});
+            reopened.applyDesign(saved);
+            QCOMPARE(reopened.findChild<QComboBox*>(QStringLiteral("core"))->currentData(),
+                     QVariant(core));
+            QVERIFY(reopened.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->isChecked());
+            QCOMPARE(edit(reopened, "seed")->text(), QStringLiteral("18446744073709551615"));
+            QVERIFY(reopened.request().winding.has_value());
+            QCOMPARE(reopened.design(), saved);
+        }
+        // A file without them leaves the analysis off.
+        response::ResponseWindow window(5, calc::LadderForm::T, {7.1, 50});
+        window.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->setChecked(true);
+        formats::DesignFile plain;
+        plain.frequencyText = "7.1";
+        plain.resistanceText = "50";
+        window.applyDesign(plain);
+        QVERIFY(!window.findChild<QCheckBox*>(QStringLiteral("monteCarlo"))->isChecked());
     }
 
     // The calculator's texts as typed when they are what the window shows; else the numbers.

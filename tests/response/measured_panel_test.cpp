@@ -3,10 +3,12 @@
 // each with the differences and the parts the fit points to; a bad file refused with its name
 // and line while everything shown stays; dropped files open as chosen ones do.
 #include "filter/analysis.hpp"
+#include "filter/winding.hpp"
 #include "response/measured_panel.hpp"
 #include "response/response_plot.hpp"
 #include "response/response_window.hpp"
 
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -34,6 +36,20 @@ QByteArray benchFile(std::size_t part, double factor) {
                       "%.9g\t%.12g %.12g %.12g %.12g %.12g %.12g %.12g %.12g\r\n", f, p.s11.real(),
                       p.s11.imag(), p.s21.real(), p.s21.imag(), p.s21.real(), p.s21.imag(),
                       p.s11.real(), p.s11.imag());
+        text += line;
+    }
+    return text;
+}
+
+// A ladder as an analyser saves it (MHz, RI, 50 ohm).
+QByteArray measuredFile(const filter::LadderDesign& ladder) {
+    QByteArray text = "# MHz S RI R 50\n";
+    char line[220];
+    for (const double f : filter::logSpacedMHz(1, 100, 401)) {
+        const filter::ResponsePoint p = filter::respond(ladder, f);
+        std::snprintf(line, sizeof line, "%.9g %.12g %.12g %.12g %.12g %.12g %.12g %.12g %.12g\n",
+                      f, p.s11.real(), p.s11.imag(), p.s21.real(), p.s21.imag(), p.s21.real(),
+                      p.s21.imag(), p.s11.real(), p.s11.imag());
         text += line;
     }
     return text;
@@ -108,6 +124,31 @@ class MeasuredPanelTest : public QObject {
         panel.clear();
         QCOMPARE(curveLabels(window), QStringList{QStringLiteral("設計値")});
         QVERIFY(panel.findChildren<QGroupBox*>().isEmpty());
+    }
+
+    // Wound on a toroid, the fitted inductor's deviation is also said in turns; the inductors
+    // wound as planned say nothing more.
+    void woundInductorsSayTheirTurns() {
+        response::ResponseWindow window(5, calc::LadderForm::T, {10, 50});
+        window.findChild<QLineEdit*>(QStringLiteral("operatingFrequency"))
+            ->setText(QStringLiteral("7.1"));
+        auto* cores = window.findChild<QComboBox*>(QStringLiteral("core"));
+        cores->setCurrentIndex(cores->findData(QStringLiteral("T-50-2")));
+        QVERIFY(window.analysis().wound.has_value());
+        filter::LadderDesign bench = window.analysis().analysed();
+        const filter::WoundInductor& l3 = window.analysis().wound->inductors.at(1);
+        QCOMPARE(l3.name, std::string("L3"));
+        // One turn more: AL (N + 1)^2 / 10^4 uH.
+        bench.elements[l3.element].value =
+            filter::inductanceOf(l3.plan.turns + 1, l3.plan.core.alMicrohenryPer100Turns) * 1e-6;
+        QCOMPARE(
+            window.measuredPanel().addFile(write(QStringLiteral("wound.s2p"), measuredFile(bench))),
+            QString());
+        auto* parts =
+            window.measuredPanel().findChild<QTableWidget*>(QStringLiteral("fittedParts"));
+        QVERIFY(cell(*parts, 2, 3).endsWith(QStringLiteral("：約1回巻き過ぎ（T-50-2）")));
+        QVERIFY(!cell(*parts, 0, 3).contains(QStringLiteral("巻き")));
+        QVERIFY(!cell(*parts, 4, 3).contains(QStringLiteral("巻き")));
     }
 
     void badFilesAreRefusedAndNothingIsLost_data() {

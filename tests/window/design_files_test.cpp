@@ -119,6 +119,12 @@ class DesignFilesTest : public QObject, private FormFixture {
         form.replace("\"order\": 7", "\"order\": 4");
         QTest::newRow("form the order lacks") << form << QStringLiteral("4次にはπ形がありません");
         QTest::newRow("not JSON") << QByteArray("\x89PNG\r\n") << QStringLiteral("JSON");
+        // The calculator computes Butterworth ladders; another family would open as another filter.
+        QByteArray chebyshev(kSeventhOrderPi);
+        chebyshev.replace(
+            "\"note\": \"20 m, T50-6\"",
+            "\"note\": \"\", \"family\": {\"name\": \"chebyshev\", \"rippleDb\": 0.1}");
+        QTest::newRow("a Chebyshev design") << chebyshev << QStringLiteral("チェビシェフ型の設計");
     }
 
     void refusedFilesChangeNothing() {
