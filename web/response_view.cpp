@@ -13,6 +13,7 @@
 #include "naming/form_names.hpp"
 #include "numbers/number_reading.hpp"
 #include "response/plot_scale.hpp"
+#include "response/table_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -93,8 +94,6 @@ std::string stringArray(const std::vector<std::string>& texts) {
 
 // --- Numbers as the desktop's response window writes them (response/number_format.hpp) ---
 
-constexpr int kValueDigits = 4;
-constexpr int kRatingDigits = 3;
 constexpr std::string_view kNoFigure = "—";
 constexpr std::string_view kMinus = "−";
 
@@ -112,6 +111,10 @@ std::string figureOrNone(std::optional<double> value, std::string (*text)(double
 
 std::string oneDecimal(double value) {
     return formats::fixedNumber(value, 1);
+}
+
+std::string unitOf(calc::ElementKind kind) {
+    return std::string(naming::elementUnit(kind));
 }
 
 // --- The conditions, as the desktop's response window reads them ---
@@ -283,149 +286,18 @@ std::string designProblem(calc::DesignInputs inputs) {
            " の設計です。範囲内の値で計算し直すと表示します。";
 }
 
-// --- The tables, as the desktop's (response/report_tables.cpp) ---
+// --- The tables: the desktop window's own texts (response/table_text.hpp), under their ids ---
 
-std::string unitOf(calc::ElementKind kind) {
-    return std::string(naming::elementUnit(kind));
+TextTable withId(std::string id, response::TableText table) {
+    return {std::move(id), std::move(table.title), std::move(table.headers), std::move(table.rows),
+            std::move(table.note)};
 }
 
-std::string elementValueText(double value, calc::ElementKind kind, int digits) {
-    return compact(filter::inShownUnits(value, kind), digits) + " " + unitOf(kind);
-}
-
-std::string builtValueText(const filter::BuiltPart& part, calc::ElementKind kind) {
-    if (part.pair) {
-        return compact(filter::inShownUnits(part.pair->first, kind), kValueDigits) + " + " +
-               compact(filter::inShownUnits(part.pair->second, kind), kValueDigits) + " " +
-               unitOf(kind);
-    }
-    std::string text = elementValueText(part.builtValue, kind, kValueDigits);
-    if (part.retuned) {
-        text += "（再計算）";
-    } else if (!part.standard) {
-        text += "（計算値）";
-    }
-    return text;
-}
-
-TextTable partsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{
-        "partsTable",
-        "部品表",
-        {"素子", "計算値", "実装値", "電圧 実効値 (V)", "電圧 ピーク (V)", "電流 実効値 (A)"},
-        {},
-        {}};
-    const std::vector<filter::LadderElement>& elements = analysis.design.elements;
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        const filter::LadderElement& element = elements[index];
-        std::vector<std::string> row{element.name,
-                                     elementValueText(element.value, element.kind, kValueDigits)};
-        row.push_back(analysis.built ? builtValueText(analysis.built->parts[index], element.kind)
-                                     : std::string(kNoFigure));
-        if (index < analysis.ratings.size()) {
-            const filter::ElementStress& worst = analysis.ratings[index].worst;
-            for (const double figure : {worst.vRms, worst.vPeak, worst.iRms}) {
-                row.push_back(compact(figure, kRatingDigits));
-            }
-        } else {
-            row.insert(row.end(), 3, std::string(kNoFigure));
-        }
-        table.rows.push_back(std::move(row));
-    }
-    // With losses, the heat in each part; each capacitor of a pair in a row of its own under its
-    // pair's.
-    const bool dissipation = !analysis.ratings.empty() && !request.losses.lossless();
-    if (dissipation) {
-        table.headers.emplace_back("損失電力 (W)");
-        for (std::size_t index = 0; index < table.rows.size(); ++index) {
-            table.rows[index].push_back(
-                index < analysis.ratings.size()
-                    ? compact(analysis.ratings[index].dissipatedW, kRatingDigits)
-                    : std::string(kNoFigure));
-        }
-    }
-    if (analysis.built && !analysis.pairRatings.empty()) {
-        std::size_t next = 0;
-        std::size_t inserted = 0;
-        for (std::size_t index = 0; index < analysis.built->parts.size(); ++index) {
-            const std::optional<filter::ParallelPair>& pair = analysis.built->parts[index].pair;
-            if (!pair) {
-                continue;
-            }
-            const double values[] = {pair->first, pair->second};
-            for (std::size_t half = 0; half < 2 && next < analysis.pairRatings.size();
-                 ++half, ++next) {
-                const filter::PartRating& part = analysis.pairRatings[next];
-                std::vector<std::string> row{
-                    part.name,
-                    std::string(kNoFigure),
-                    elementValueText(values[half], elements[index].kind, kValueDigits),
-                    compact(part.worst.vRms, kRatingDigits),
-                    compact(part.worst.vPeak, kRatingDigits),
-                    compact(part.worst.iRms, kRatingDigits)};
-                if (dissipation) {
-                    row.push_back(compact(part.dissipatedW, kRatingDigits));
-                }
-                table.rows.insert(table.rows.begin() +
-                                      static_cast<std::ptrdiff_t>(index + 1 + inserted),
-                                  std::move(row));
-                ++inserted;
-            }
-        }
-    }
-    if (analysis.ratings.empty()) {
-        table.note = "電圧と電流は、運用周波数と送信電力を入力すると表示されます";
-    } else {
-        table.note = "電圧と電流は、送信電力 " + compact(*request.powerW, 6) + " W、0〜" +
-                     megahertz(*request.operatingMHz) + " MHz での最大値";
-        if (dissipation) {
-            table.note +=
-                "。損失電力は " + megahertz(*request.operatingMHz) + " MHz で各部品の Q から";
-        }
-        if (!analysis.pairRatings.empty()) {
-            table.note += "。2個並列のコンデンサは1個ずつの行に（a が大きい方）";
-        }
-    }
-    return table;
-}
-
-TextTable harmonicsTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{"harmonicsTable",
-                    "高調波",
-                    {"高調波", "周波数 (MHz)", "減衰量 (dB)", "搬送波比 (dBc)"},
-                    {},
-                    {}};
-    for (const filter::HarmonicAttenuation& harmonic : analysis.harmonics) {
-        table.rows.push_back({std::to_string(harmonic.multiple) + " × f0",
-                              megahertz(harmonic.frequencyMHz), oneDecimal(harmonic.attenuationDb),
-                              oneDecimal(-harmonic.belowCarrierDb)});
-    }
-    table.note = request.operatingMHz ? "f0 = " + megahertz(*request.operatingMHz) + " MHz"
-                                      : "運用周波数を入力すると表示されます";
-    return table;
-}
-
-TextTable passbandTable(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
-    TextTable table{"passbandTable",
-                    "通過域",
-                    {"項目", "値"},
-                    {{"−3 dB 周波数 (MHz)", figureOrNone(analysis.halfPowerMHz, megahertz)}},
-                    {}};
-    if (analysis.passband) {
-        const filter::PassbandMatch& match = *analysis.passband;
-        table.rows.push_back(
-            {"最小リターンロス (dB)", figureOrNone(match.worstReturnLossDb, oneDecimal)});
-        table.rows.push_back({"最大VSWR", formats::vswrNumber(match.worstVswr)});
-        table.rows.push_back({"最悪となる周波数 (MHz)", megahertz(match.atMHz)});
-        if (analysis.insertionLossDb) {
-            table.rows.push_back(
-                {"f0 での挿入損失 (dB)", formats::fixedNumber(*analysis.insertionLossDb, 2)});
-        }
-        table.note = "整合は 0〜" + megahertz(*request.operatingMHz) + " MHz での最悪値";
-    } else {
-        table.note = "リターンロスとVSWRは、運用周波数を入力すると表示されます";
-    }
-    return table;
+std::vector<TextTable> tables(const filter::Analysis& analysis,
+                              const filter::AnalysisRequest& request) {
+    return {withId("partsTable", response::partsTableText(analysis, request)),
+            withId("harmonicsTable", response::harmonicsTableText(analysis, request)),
+            withId("passbandTable", response::passbandTableText(analysis, request))};
 }
 
 std::string tableJson(const TextTable& table) {
@@ -800,8 +672,8 @@ ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
     if (computed.analysis) {
         const filter::Analysis& analysis = *computed.analysis;
         const filter::AnalysisRequest& request = *computed.read.request;
-        texts.tables = {partsTable(analysis, request), harmonicsTable(analysis, request),
-                        passbandTable(analysis, request)};
+        texts.tables = tables(analysis, request);
+        texts.matchWarning = response::matchWarningText(analysis, request);
         for (const SaveFormat& format : kSaves) {
             texts.fileNames.push_back(fileName(request, format.kind));
         }
@@ -887,11 +759,10 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
     }
     const filter::Analysis& analysis = *computed.analysis;
     const filter::AnalysisRequest& request = *computed.read.request;
-    const std::array tables{partsTable(analysis, request), harmonicsTable(analysis, request),
-                            passbandTable(analysis, request)};
     const std::optional<std::string> line = commandLine(request);
     return view.add("plot", plotJson(analysis, request))
-        .add("tables", array(tables, tableJson))
+        .add("tables", array(tables(analysis, request), tableJson))
+        .add("matchWarning", quoted(response::matchWarningText(analysis, request)))
         .add("saves", array(kSaves,
                             [&request](const SaveFormat& format) {
                                 return Object()

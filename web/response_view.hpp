@@ -41,8 +41,9 @@ struct TextTable {
 
 // The view's texts, as the JSON below carries them: the title, the message of each condition box
 // (empty when accepted), whether all are, why nothing is computed (empty when it is), the parts,
-// harmonics and passband tables and the saves' file names (none while nothing is computed), and
-// the horomeru-cli options for the same files where the command line can say them.
+// harmonics and passband tables and the saves' file names (none while nothing is computed), the
+// horomeru-cli options for the same files where the command line can say them, and the warning
+// that the design is not matched up to the operating frequency.
 struct ViewTexts {
     std::string title;
     std::array<std::string, 4> fieldErrors;
@@ -51,6 +52,7 @@ struct ViewTexts {
     std::vector<TextTable> tables;
     std::vector<std::string> fileNames;
     std::optional<std::string> commandLine;
+    std::string matchWarning; // beside the passband table; empty when the design serves
 };
 
 ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
@@ -61,7 +63,7 @@ enum class SaveKind { Spice, Touchstone, Csv, Json };
 
 // {"title", "fields": [{"name", "caption", "unit", "error"} …], "pairsEnabled", "retuneEnabled",
 //  "accepted", "computed", "status", "plot": {…}, "tables": [{"id", "title", "headers", "rows",
-//  "note"} …], "saves": [{"kind", "button", "title", "file"} …], "commandLine"}
+//  "note"} …], "matchWarning", "saves": [{"kind", "button", "title", "file"} …], "commandLine"}
 std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                              const ConditionTexts& conditions);
 

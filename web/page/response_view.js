@@ -293,7 +293,9 @@
     }
   });
 
-  const drawTables = (tables) => {
+  // The warning that the design is not matched up to f0 sits under the passband table, as on the
+  // desktop.
+  const drawTables = (tables, matchWarning) => {
     byId("ResponseTables").replaceChildren(...tables.map((table) => {
       const block = element("section", { class: "table" });
       const grid = element("table", { id: table.id });
@@ -311,6 +313,9 @@
       }
       grid.append(body);
       block.append(grid, element("p", { class: "note" }, table.note));
+      if (table.id === "passbandTable" && matchWarning) {
+        block.append(element("p", { id: "matchWarning", class: "warning", role: "note" }, matchWarning));
+      }
       return block;
     }));
   };
@@ -382,7 +387,7 @@
     drawPlot(answer.plot);
     drawDetail(answer.plot);
     readout(pointer, 0);
-    drawTables(answer.tables);
+    drawTables(answer.tables, answer.matchWarning);
     drawSaves(answer.saves, answer.commandLine, answer.commandLineCaption);
   };
 

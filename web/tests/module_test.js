@@ -95,6 +95,11 @@ createHoromeru().then((module) => {
      }),
      [["lpf5_pi_7.1MHz_50ohm_C-E12.cir", "* Butterworth"], ["lpf5_pi_7.1MHz_50ohm_C-E12.s2p", "! Butterworth"],
       ["lpf5_pi_7.1MHz_50ohm_C-E12.csv", "# design"], ["lpf5_pi_7.1MHz_50ohm_C-E12.json", "{"]]],
+    // A Butterworth ladder's return loss is 3 dB at its cutoff and 10 log10(1 + 2^10) = 30.1 dB
+    // at half of it (fifth order): a warning at f0 = fc, none at fc / 2.
+    ["the match warning beside the passband table",
+     () => ["7.1", "3.55"].map((f0) => view(5, "t", f0, "", "", "", -1, -1, 0, 0).matchWarning.slice(0, 7)),
+     ["⚠ 反射損失が", ""]],
     ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
      ["", ""]],
   ];

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's response view against the desktop's response window: for the same design and the
-// same texts typed into the conditions, the same title, messages, tables, notes, status and file
-// names. The view is written without Qt for the browser; this holds it to the window, so that the
-// two cannot drift apart.
+// same texts typed into the conditions, the same title, messages, tables, notes, match warning,
+// status and file names. The view is written without Qt for the browser; this holds it to the
+// window, so that the two cannot drift apart.
 #include "response/file_export.hpp"
 #include "response/response_plot.hpp"
 #include "response/response_window.hpp"
@@ -130,6 +130,8 @@ void ViewParityTest::sameTextsAsTheDesktopWindow() {
         return;
     }
     QCOMPARE(viewTablesText(view.tables), window.tablesText());
+    QCOMPARE(q(view.matchWarning),
+             window.findChild<QLabel*>(QStringLiteral("matchWarning"))->text());
     for (const web::TextTable& table : view.tables) {
         const auto* shown = window.findChild<QTableWidget*>(q(table.id));
         QVERIFY2(shown != nullptr, table.id.c_str());
