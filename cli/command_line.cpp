@@ -961,7 +961,14 @@ void warnOfMatch(const Run& run, const Analysis& analysis, std::ostream& err) {
     err << kProgram << ": warning: the return loss falls below " << returnLoss << " from "
         << formats::compactNumber(shortfall->limitMHz, 4) << " MHz, below the operating frequency "
         << formats::compactNumber(top, 6) << " MHz; ";
-    if (shortfall->rippleTooLarge) {
+    const bool designHolds =
+        analysis.built &&
+        !filter::matchShortfall(analysis.design, top, run.returnLossDb, run.request.losses);
+    if (shortfall->rippleTooLarge && designHolds) {
+        // The ripple asked for is right; the standard values and whole turns moved it.
+        err << "the parts as built lose it, the design itself keeps it: choose closer parts or "
+               "re-tune";
+    } else if (shortfall->rippleTooLarge) {
         err << "the passband ripple is too large: " << returnLoss << " needs a ripple of at most "
             << formats::compactNumber(filter::rippleFromReturnLossDb(run.returnLossDb), 3) << " dB";
     } else {

@@ -34,14 +34,6 @@ std::string unitOf(calc::ElementKind kind) {
     return std::string(naming::elementUnit(kind));
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const std::string& part : parts) {
-        out += (out.empty() ? "" : separator) + part;
-    }
-    return out;
-}
-
 // A built capacitor pair reads "47 + 8.2 pF"; a re-tuned inductor says so.
 std::string builtValueText(const filter::BuiltPart& part, calc::ElementKind kind) {
     if (part.pair) {
@@ -262,6 +254,16 @@ std::string matchWarningText(const filter::Analysis& analysis,
     }
     const std::string returnLoss = compact(kWarnedReturnLossDb, 6);
     const std::string operating = megahertz(*request.operatingMHz);
+    const bool designHolds =
+        analysis.built && !filter::matchShortfall(analysis.design, *request.operatingMHz,
+                                                  kWarnedReturnLossDb, request.losses);
+    if (shortfall->rippleTooLarge && designHolds) {
+        // The ripple asked for is right; the standard values and whole turns moved it.
+        return "⚠ 実装値の部品では反射損失が " + compact(shortfall->limitMHz, 4) + " MHz から " +
+               returnLoss +
+               " dB を下回ります（計算値のままなら保たれます）。より近い値の部品を選ぶか、"
+               "インダクタンスを再計算してください。図と表は計算どおり表示しています。";
+    }
     if (shortfall->rippleTooLarge) {
         return "⚠ 通過域のリップルが大きく、反射損失が " + returnLoss + " dB を下回ります（" +
                compact(shortfall->limitMHz, 4) + " MHz から）。" + returnLoss +

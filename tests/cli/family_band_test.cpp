@@ -142,4 +142,21 @@ TEST(MatchWarning, ACutoffAtTheBandIsWarnedOfWithWhereTheCutoffShouldBe) {
     EXPECT_EQ(lax.err, "");
 }
 
+// A Chebyshev ladder built from E12 parts: the ripple asked for keeps 20 dB, the parts do not.
+// Its ripple edge at 7.2 MHz (ripple 0.0436 dB, the 20 dB return loss exactly) leaves no room,
+// so any part off its value lowers the match inside the passband; the warning blames the parts.
+TEST(MatchWarning, APassbandLostToTheBuiltPartsBlamesThePartsNotTheRipple) {
+    const Outcome built = run({"--family", "chebyshev", "--return-loss", "20", "-f", "7.2", "-r",
+                               "50", "-n", "7", "--operating", "7.1", "--series", "E12"});
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_TRUE(contains(built.err, "the parts as built lose it")) << built.err;
+    EXPECT_FALSE(contains(built.err, "ripple is too large")) << built.err;
+    const Outcome design = run({"--family", "chebyshev", "--return-loss", "20", "-f", "7.2", "-r",
+                                "50", "-n", "7", "--operating", "7.1"});
+    EXPECT_EQ(design.err, "");
+    const Outcome rippled = run({"--family", "chebyshev", "--ripple", "0.5", "-f", "7.2", "-r",
+                                 "50", "-n", "7", "--operating", "7.1"});
+    EXPECT_TRUE(contains(rippled.err, "ripple is too large")) << rippled.err;
+}
+
 } // namespace
