@@ -24,6 +24,10 @@
 namespace response {
 namespace {
 
+const QString kGivenDesignNotSaved = QStringLiteral(
+    "帯域から設計したはしご回路は設計ファイルに保存できません。同じ設計は帯域と要件から"
+    "もう一度求められます（horomeru-cli --band）");
+
 const QString kDesignFilter =
     QStringLiteral("ホロメル設計ファイル (*.horomeru);;すべてのファイル (*)");
 
@@ -75,7 +79,14 @@ QWidget* ResponseWindow::createDesignRow() {
     save->setAccessibleName(QStringLiteral("設計ファイルを保存"));
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &ResponseWindow::askAndSaveDesign);
-    exportButtons_ << save;
+    if (givenDesign_) {
+        // A design file stands for the calculator's inputs and order; a ladder designed for a
+        // band is not one of those, and would open as another ladder.
+        save->setEnabled(false);
+        save->setToolTip(kGivenDesignNotSaved);
+    } else {
+        exportButtons_ << save;
+    }
     row->addWidget(save);
     openDesignButton_ = new QPushButton(QStringLiteral("設計を開く…"), area);
     openDesignButton_->setObjectName(QStringLiteral("openDesign"));
@@ -209,6 +220,10 @@ void ResponseWindow::applyDesign(const formats::DesignFile& design) {
 
 bool ResponseWindow::saveDesign(const QString& path) {
     const bool existed = QFileInfo::exists(path);
+    if (givenDesign_) {
+        showSaveError(path, kGivenDesignNotSaved, existed);
+        return false;
+    }
     if (!inputsAccepted_) {
         showSaveError(path, QStringLiteral("条件の入力に誤りがあります"), existed);
         return false;

@@ -8,10 +8,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -149,6 +151,12 @@ class BandPanelTest : public QObject {
         QCOMPARE(window->request().powerW, std::optional<double>(100));
         QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("partsTable"))->rowCount(), 7);
         QVERIFY(!window->findChild<QLabel*>(QStringLiteral("matchWarning"))->isVisible());
+        // A design file stands for the calculator's inputs: this ladder would reopen as another.
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("saveDesign"))->isEnabled());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("band.horomeru"));
+        QVERIFY(!window->saveDesign(path));
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // Built with pairs, each capacitor of a pair has a row of its own under its pair's: the pair's
