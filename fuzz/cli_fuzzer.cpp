@@ -31,6 +31,17 @@ void require(bool condition) {
     }
 }
 
+bool onlyProgramNotes(std::string_view said) {
+    while (!said.empty()) {
+        const std::size_t end = said.find('\n');
+        if (end == std::string_view::npos || !said.starts_with("horomeru-cli: ")) {
+            return false;
+        }
+        said.remove_prefix(end + 1);
+    }
+    return true;
+}
+
 bool startsMonteCarlo(std::string_view argument) {
     for (const std::string_view option :
          {"--tolerance-c", "--tolerance-l", "--distribution", "--seed", "--min-2f0", "--min-3f0",
@@ -145,7 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string said = err.str();
     switch (status) {
     case cli::kExitDone:
-        require(said.empty());
+        // Only the program's own notes: a match that fails below the operating frequency, a band
+        // no family meets.
+        require(onlyProgramNotes(said));
         require(!hasNonFiniteNumber(written));
         break;
     case cli::kExitRejectedInput:
