@@ -7,6 +7,7 @@
 #include "filter/toroid_cores.hpp"
 #include "formats/json_reader.hpp"
 #include "formats/number_output.hpp"
+#include "numbers/number_reading.hpp"
 
 #include <array>
 #include <charconv>
@@ -385,15 +386,12 @@ bool bandText(const std::string& text) {
     if (colon == std::string::npos) {
         return false;
     }
-    double low = 0;
-    double high = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const auto first = std::from_chars(begin, begin + colon, low);
-    const auto second = std::from_chars(begin + colon + 1, end, high);
+    // The portable reader: the browser's C++ library has no floating-point from_chars.
+    const std::string_view whole = text;
+    const std::optional<double> low = numbers::readDouble(whole.substr(0, colon));
+    const std::optional<double> high = numbers::readDouble(whole.substr(colon + 1));
     const filter::InputRange& range = filter::inputRange(Input::OperatingMHz);
-    return first.ec == std::errc() && first.ptr == begin + colon && second.ec == std::errc() &&
-           second.ptr == end && range.contains(low) && range.contains(high) && low < high;
+    return low && high && range.contains(*low) && range.contains(*high) && *low < *high;
 }
 
 std::optional<DesignError> readBandName(const JsonValue& value, const std::string& field,
