@@ -26,7 +26,7 @@ struct FamilySpec {
 // The ladder of a family. Butterworth: designLadder (orders 2 … 9, the arithmetic as asked).
 // Chebyshev and elliptic: odd orders 3 … 9 in exact arithmetic, through the prototypes of
 // prototype.hpp and scalePrototype. Throws std::invalid_argument with a message for people when
-// the spec does not fit the family (a ripple for Butterworth, no ripple for the others, the wrong
+// the parameters do not fit the family (a ripple for Butterworth, no ripple for the others, the wrong
 // number of zeros, a stopband at or below the ripple edge, an attenuation the order cannot reach),
 // or for a value outside its range in input_ranges.hpp.
 LadderDesign designFamilyLadder(int order, LadderForm form, double cutoffMHz, double resistance,

@@ -344,10 +344,13 @@ std::optional<DesignError> readZeros(const JsonValue& value, const std::string& 
         if (number == nullptr) {
             return wrongType(zero, field, "an array of numbers");
         }
-        // A zero lies in the stopband, above the operating frequency it multiplies.
-        if (!(*number > 1 && *number <= 1e6)) {
+        // The command line's --zeros-at range: a multiple of the operating frequency.
+        const filter::InputRange& range = filter::inputRange(Input::ZeroMultiple);
+        if (!range.contains(*number)) {
             return errorAt(DesignErrorKind::BadValue, field, zero,
-                           shortestNumber(*number) + " is no multiple above 1");
+                           shortestNumber(*number) + " lies outside " +
+                               shortestForPeople(range.least) + " to " +
+                               shortestForPeople(range.greatest));
         }
         design.family.zerosAt.push_back(*number);
     }
@@ -390,7 +393,7 @@ bool bandText(const std::string& text) {
     const std::string_view whole = text;
     const std::optional<double> low = numbers::readDouble(whole.substr(0, colon));
     const std::optional<double> high = numbers::readDouble(whole.substr(colon + 1));
-    const filter::InputRange& range = filter::inputRange(Input::OperatingMHz);
+    const filter::InputRange& range = filter::inputRange(Input::BandEdgeMHz);
     return low && high && range.contains(*low) && range.contains(*high) && *low < *high;
 }
 
