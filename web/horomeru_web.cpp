@@ -46,25 +46,6 @@ class PageForm final : public calc::WindowOperations {
     std::string resistance_;
 };
 
-void appendJsonString(std::string& out, std::string_view text) {
-    constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 // Each order's last accepted inputs, as the desktop's order menus keep them: the response view,
 // the copies and the tooltips' second line follow them.
 std::array<std::optional<calc::DesignInputs>, calc::kHighestOrder + 1>& accepted() {
@@ -127,17 +108,17 @@ std::string runJson(const PageForm& form) {
     for (std::size_t i = 0; i < form.written.size(); ++i) {
         const auto& [box, text] = form.written[i];
         out += i == 0 ? "[" : ",[";
-        appendJsonString(out, box);
+        web::appendJsonString(out, box);
         out += ',';
-        appendJsonString(out, text);
+        web::appendJsonString(out, text);
         out += ',';
-        appendJsonString(out, toolTip(box, text));
+        web::appendJsonString(out, toolTip(box, text));
         out += ']';
     }
     out += "],\"warnings\":[";
     for (std::size_t i = 0; i < form.warnings.size(); ++i) {
         out += i == 0 ? "" : ",";
-        appendJsonString(out, form.warnings[i]);
+        web::appendJsonString(out, form.warnings[i]);
     }
     return out + "]}";
 }
@@ -246,14 +227,14 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_copy(int order, const char* what, cons
         const std::string text = std::string_view(what) == "values"
                                      ? web::orderValuesText(order, *inputs)
                                      : web::orderSpiceText(order, formOf(form), *inputs);
-        appendJsonString(out, "text");
+        web::appendJsonString(out, "text");
         out += ':';
-        appendJsonString(out, text);
+        web::appendJsonString(out, text);
     } catch (const std::exception&) {
         // A design the boxes accept may lie beyond the engine's ranges; the user hears which.
-        appendJsonString(out, "warning");
+        web::appendJsonString(out, "warning");
         out += ':';
-        appendJsonString(out, web::designRangeWarning());
+        web::appendJsonString(out, web::designRangeWarning());
     }
     answer() = out + "}";
     return answer().c_str();

@@ -28,28 +28,9 @@ namespace {
 
 // --- JSON, written as the module's other answers are ---
 
-void appendString(std::string& out, std::string_view text) {
-    constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 std::string quoted(std::string_view text) {
     std::string out;
-    appendString(out, text);
+    appendJsonString(out, text);
     return out;
 }
 
@@ -68,7 +49,7 @@ class Object {
   public:
     Object& add(std::string_view key, const std::string& json) {
         text_ += text_.size() == 1 ? "" : ",";
-        appendString(text_, key);
+        appendJsonString(text_, key);
         text_ += ':';
         text_ += json;
         return *this;
@@ -984,6 +965,25 @@ std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& 
         // Inputs the boxes accept can still be too extreme for a ladder of doubles.
     }
     return std::nullopt;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 } // namespace web

@@ -96,6 +96,10 @@ std::string orderSpiceText(int order, calc::LadderForm form, calc::DesignInputs 
 // The warning the copies give for a design outside the engine's ranges.
 std::string designRangeWarning();
 
+// Appends `text` to `out` as a JSON string: quotes, backslashes and control characters escaped,
+// everything else (UTF-8) as it is.
+void appendJsonString(std::string& out, std::string_view text);
+
 // The desktop's second line of a result box's tooltip: "計算値 2.461 nH（.002461 µH）", the value
 // of the design to four significant digits in a fitting unit; nullopt when the design has no
 // such element.
