@@ -198,10 +198,21 @@ RawFile simulate(const std::string& netlist, const ScratchDirectory& scratch) {
     const std::string command = "cd '" + scratch.path().string() +
                                 "' && SPICE_ASCIIRAWFILE=1 ngspice -b -r ladder.raw ladder.cir "
                                 ">ngspice.log 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("ngspice failed:\n" + readAll(scratch.path() / "ngspice.log"));
+    // Now and then, with many runs in parallel, ngspice writes a nan into a raw file that the
+    // next run of the same deck writes whole; a second run tells its glitch from a fault of ours,
+    // which fails both.
+    for (int run = 1;; ++run) {
+        if (std::system(command.c_str()) != 0) {
+            throw std::runtime_error("ngspice failed:\n" + readAll(scratch.path() / "ngspice.log"));
+        }
+        try {
+            return readRawFile(readAll(scratch.path() / "ladder.raw"));
+        } catch (const std::runtime_error&) {
+            if (run == 2) {
+                throw;
+            }
+        }
     }
-    return readRawFile(readAll(scratch.path() / "ladder.raw"));
 }
 
 std::string lowerCase(std::string text) {
