@@ -95,13 +95,6 @@ calc::LadderForm formOf(const char* name) {
     return std::string_view(name) == "pi" ? calc::LadderForm::Pi : calc::LadderForm::T;
 }
 
-web::ConditionTexts conditionsOf(const char* operating, const char* power, const char* inductorQ,
-                                 const char* capacitorQ, int capacitorSeries, int inductorSeries,
-                                 int parallelPairs, int retune) {
-    return {operating,       power,          inductorQ,          capacitorQ,
-            capacitorSeries, inductorSeries, parallelPairs != 0, retune != 0};
-}
-
 // {"written": [[box, text, tooltip], …], "warnings": [text, …]}
 std::string runJson(const PageForm& form) {
     std::string out = "{\"written\":[";
@@ -162,56 +155,39 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_conditions_panel() {
     return answer().c_str();
 }
 
-// The response view of one ladder of an order under the typed conditions; "null" before the
-// order's first accepted run.
+// The response view of one ladder of an order under the typed conditions (a JSON object of the
+// boxes' texts, web::conditionsFromJson); "null" before the order's first accepted run.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_response(int order, const char* form,
-                                                   const char* operating, const char* power,
-                                                   const char* inductorQ, const char* capacitorQ,
-                                                   int capacitorSeries, int inductorSeries,
-                                                   int parallelPairs, int retune) {
+                                                   const char* conditions) {
     const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
     answer() = inputs ? web::responseViewJson(order, formOf(form), *inputs,
-                                              conditionsOf(operating, power, inductorQ, capacitorQ,
-                                                           capacitorSeries, inductorSeries,
-                                                           parallelPairs, retune))
+                                              web::conditionsFromJson(conditions))
                       : "null";
     return answer().c_str();
 }
 
 // One save of the response view: kind 0 SPICE, 1 Touchstone, 2 CSV, 3 JSON.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_save(int kind, int order, const char* form,
-                                               const char* operating, const char* power,
-                                               const char* inductorQ, const char* capacitorQ,
-                                               int capacitorSeries, int inductorSeries,
-                                               int parallelPairs, int retune) {
+                                               const char* conditions) {
     const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
     if (!inputs || kind < 0 || kind > static_cast<int>(web::SaveKind::Json)) {
         answer() = "null";
     } else {
-        answer() =
-            web::saveJson(order, formOf(form), *inputs,
-                          conditionsOf(operating, power, inductorQ, capacitorQ, capacitorSeries,
-                                       inductorSeries, parallelPairs, retune),
-                          static_cast<web::SaveKind>(kind));
+        answer() = web::saveJson(order, formOf(form), *inputs, web::conditionsFromJson(conditions),
+                                 static_cast<web::SaveKind>(kind));
     }
     return answer().c_str();
 }
 
 // The plot's readout at a pointer's frequency (NaN: none yet), moved by a number of decades.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_readout(int order, const char* form,
-                                                  const char* operating, const char* power,
-                                                  const char* inductorQ, const char* capacitorQ,
-                                                  int capacitorSeries, int inductorSeries,
-                                                  int parallelPairs, int retune, double pointerMHz,
+                                                  const char* conditions, double pointerMHz,
                                                   double stepDecades) {
     const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
-    answer() =
-        inputs
-            ? web::readoutJson(order, formOf(form), *inputs,
-                               conditionsOf(operating, power, inductorQ, capacitorQ,
-                                            capacitorSeries, inductorSeries, parallelPairs, retune),
-                               pointerMHz, stepDecades)
-            : "null";
+    answer() = inputs
+                   ? web::readoutJson(order, formOf(form), *inputs,
+                                      web::conditionsFromJson(conditions), pointerMHz, stepDecades)
+                   : "null";
     return answer().c_str();
 }
 

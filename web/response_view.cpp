@@ -6,6 +6,7 @@
 #include "filter/ladder_design.hpp"
 #include "filter/standard_values.hpp"
 #include "formats/csv_report.hpp"
+#include "formats/json_reader.hpp"
 #include "formats/json_report.hpp"
 #include "formats/number_output.hpp"
 #include "formats/spice_netlist.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -134,6 +136,66 @@ std::optional<filter::ESeries> seriesAt(int index) {
         return std::nullopt;
     }
     return kSeries[static_cast<std::size_t>(index)];
+}
+
+// --- The conditions as the page sends them: one JSON object named by the boxes' ids ---
+
+struct TextCondition {
+    const char* name;
+    std::string ConditionTexts::*member;
+};
+struct ChoiceCondition {
+    const char* name;
+    int ConditionTexts::*member;
+};
+struct FlagCondition {
+    const char* name;
+    bool ConditionTexts::*member;
+};
+
+constexpr std::array kTextConditions{
+    TextCondition{"operatingFrequency", &ConditionTexts::operating},
+    TextCondition{"power", &ConditionTexts::power},
+    TextCondition{"inductorQ", &ConditionTexts::inductorQ},
+    TextCondition{"capacitorQ", &ConditionTexts::capacitorQ},
+};
+constexpr std::array kChoiceConditions{
+    ChoiceCondition{"capacitorSeries", &ConditionTexts::capacitorSeries},
+    ChoiceCondition{"inductorSeries", &ConditionTexts::inductorSeries},
+};
+constexpr std::array kFlagConditions{
+    FlagCondition{"parallelPairs", &ConditionTexts::parallelPairs},
+    FlagCondition{"retune", &ConditionTexts::retune},
+};
+
+template <typename Table> auto findCondition(const Table& table, std::string_view name) {
+    return std::find_if(table.begin(), table.end(),
+                        [name](const auto& row) { return name == row.name; });
+}
+
+std::optional<int> choiceValue(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void readCondition(ConditionTexts& conditions, std::string_view name,
+                   const formats::JsonValue& value) {
+    if (const std::string* text = value.string()) {
+        if (const auto row = findCondition(kTextConditions, name); row != kTextConditions.end()) {
+            conditions.*(row->member) = *text;
+        } else if (const auto choice = findCondition(kChoiceConditions, name);
+                   choice != kChoiceConditions.end()) {
+            conditions.*(choice->member) = choiceValue(*text).value_or(-1);
+        }
+    } else if (const bool* flag = value.boolean()) {
+        if (const auto row = findCondition(kFlagConditions, name); row != kFlagConditions.end()) {
+            conditions.*(row->member) = *flag;
+        }
+    }
 }
 
 std::string windowUnit(filter::Input input) {
@@ -640,6 +702,19 @@ Computed compute(int order, calc::LadderForm form, calc::DesignInputs inputs,
 
 } // namespace
 
+ConditionTexts conditionsFromJson(std::string_view json) {
+    ConditionTexts conditions;
+    const auto read = formats::readJson(json);
+    const auto* value = std::get_if<formats::JsonValue>(&read);
+    const formats::JsonObject* members = value ? value->object() : nullptr;
+    if (members) {
+        for (const formats::JsonMember& member : *members) {
+            readCondition(conditions, member.first, member.second);
+        }
+    }
+    return conditions;
+}
+
 ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
                     const ConditionTexts& conditions) {
     const Computed computed = compute(order, form, inputs, conditions);
@@ -723,8 +798,10 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
     Object view;
     view.add("title", quoted(title(order, form, inputs)))
         .add("fields", fields)
-        .add("pairsEnabled", boolean(computed.read.pairsEnabled))
-        .add("retuneEnabled", boolean(computed.read.retuneEnabled))
+        .add("enabled", Object()
+                            .add("parallelPairs", boolean(computed.read.pairsEnabled))
+                            .add("retune", boolean(computed.read.retuneEnabled))
+                            .done())
         .add("accepted", boolean(computed.read.request.has_value()))
         .add("computed", boolean(computed.analysis.has_value()));
     if (!computed.read.request) {
@@ -782,32 +859,82 @@ std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs
     }
 }
 
-std::string conditionsPanelJson() {
-    std::vector<std::string> series{"なし（計算値のまま）"};
-    for (const filter::ESeries one : kSeries) {
-        series.push_back(seriesText(one));
+namespace {
+
+// One control of the conditions panel, as the page builds it.
+struct PanelControl {
+    enum Kind { Number, Choice, Check } kind;
+    const char* name;
+    const char* caption;
+    const char* description = "";
+};
+
+// The desktop window's order of the controls (response/response_window.cpp); a number box's
+// texts are in kNumberFields.
+// clang-format off
+constexpr std::array kPanelControls{
+    PanelControl{PanelControl::Number, "operatingFrequency", ""},
+    PanelControl{PanelControl::Number, "power", ""},
+    PanelControl{PanelControl::Choice, "capacitorSeries", "コンデンサのE系列"},
+    PanelControl{PanelControl::Check, "parallelPairs", "コンデンサを2個並列にして値を合わせる",
+                 "各コンデンサをE系列の値2個の並列にして、計算値に近づけます"},
+    PanelControl{PanelControl::Choice, "inductorSeries", "インダクタのE系列"},
+    PanelControl{PanelControl::Check, "retune", "インダクタンスを再計算",
+                 "コンデンサをE系列の値にしたあと、その値に合わせて、"
+                 "巻いて作るインダクタのインダクタンスを計算し直します"},
+    PanelControl{PanelControl::Number, "inductorQ", ""},
+    PanelControl{PanelControl::Number, "capacitorQ", ""},
+};
+// clang-format on
+
+// A choice's entries, the value first: what the page sends back for it.
+std::string choicesJson(std::string_view name) {
+    std::vector<std::pair<int, std::string>> choices;
+    if (name == "capacitorSeries" || name == "inductorSeries") {
+        choices.emplace_back(-1, "なし（計算値のまま）");
+        for (std::size_t index = 0; index < kSeries.size(); ++index) {
+            choices.emplace_back(static_cast<int>(index), seriesText(kSeries[index]));
+        }
     }
+    return array(choices, [](const std::pair<int, std::string>& choice) {
+        return Object()
+            .add("value", quoted(std::to_string(choice.first)))
+            .add("text", quoted(choice.second))
+            .done();
+    });
+}
+
+std::string controlJson(const PanelControl& control) {
+    if (control.kind == PanelControl::Number) {
+        const auto spec = std::find_if(
+            kNumberFields.begin(), kNumberFields.end(),
+            [&](const NumberFieldSpec& one) { return std::string_view(one.name) == control.name; });
+        return Object()
+            .add("kind", quoted("number"))
+            .add("name", quoted(spec->name))
+            .add("caption", quoted(spec->caption))
+            .add("unit", quoted(spec->unit))
+            .add("placeholder", quoted(spec->placeholder))
+            .add("description", quoted(spec->description))
+            .done();
+    }
+    Object json;
+    json.add("kind", quoted(control.kind == PanelControl::Choice ? "choice" : "check"))
+        .add("name", quoted(control.name))
+        .add("caption", quoted(control.caption))
+        .add("description", quoted(control.description));
+    if (control.kind == PanelControl::Choice) {
+        json.add("choices", choicesJson(control.name));
+    }
+    return json.done();
+}
+
+} // namespace
+
+std::string conditionsPanelJson() {
     return Object()
         .add("caption", quoted("条件"))
-        .add("fields", array(kNumberFields,
-                             [](const NumberFieldSpec& spec) {
-                                 return Object()
-                                     .add("name", quoted(spec.name))
-                                     .add("caption", quoted(spec.caption))
-                                     .add("unit", quoted(spec.unit))
-                                     .add("placeholder", quoted(spec.placeholder))
-                                     .add("description", quoted(spec.description))
-                                     .done();
-                             }))
-        .add("series", stringArray(series))
-        .add("capacitorSeries", quoted("コンデンサのE系列"))
-        .add("inductorSeries", quoted("インダクタのE系列"))
-        .add("pairs", quoted("コンデンサを2個並列にして値を合わせる"))
-        .add("pairsDescription",
-             quoted("各コンデンサをE系列の値2個の並列にして、計算値に近づけます"))
-        .add("retune", quoted("インダクタンスを再計算"))
-        .add("retuneDescription", quoted("コンデンサをE系列の値にしたあと、その値に合わせて、"
-                                         "巻いて作るインダクタのインダクタンスを計算し直します"))
+        .add("controls", array(kPanelControls, controlJson))
         .add("hint", quoted("空欄の項目は計算に使いません（Qが空欄なら損失なし）"))
         .add("save", quoted("保存:"))
         .add("copyTables", quoted("表をコピー"))

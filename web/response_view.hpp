@@ -18,7 +18,8 @@
 namespace web {
 
 // The condition boxes as the user left them: texts as typed, a series by its place in the
-// choice list (0 = E6 … 5 = E192, -1 = none).
+// choice list (0 = E6 … 5 = E192, -1 = none). The page sends them as one JSON object named by the
+// boxes' ids (conditionsFromJson); a condition added here gets its row in that reader's tables.
 struct ConditionTexts {
     std::string operating;
     std::string power;
@@ -55,14 +56,20 @@ struct ViewTexts {
     std::string matchWarning; // beside the passband table; empty when the design serves
 };
 
+// The conditions from the page's {"operatingFrequency": "7.1", "capacitorSeries": "1",
+// "parallelPairs": true, …}: a box's text, a choice's value as text, a check as a boolean. A name
+// it does not know, a value of the wrong type or a text that is no JSON leaves that condition at
+// its default: the page writes these itself, never the user.
+ConditionTexts conditionsFromJson(std::string_view json);
+
 ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
                     const ConditionTexts& conditions);
 
 // What a save gives: a file, or why there is none.
 enum class SaveKind { Spice, Touchstone, Csv, Json };
 
-// {"title", "fields": [{"name", "caption", "unit", "error"} …], "pairsEnabled", "retuneEnabled",
-//  "accepted", "computed", "status", "plot": {…}, "tables": [{"id", "title", "headers", "rows",
+// {"title", "fields": [{"name", "error"} …], "enabled": {"parallelPairs": true, …}, "accepted",
+// "computed", "status", "plot": {…}, "tables": [{"id", "title", "headers", "rows",
 //  "note"} …], "matchWarning", "saves": [{"kind", "button", "title", "file"} …], "commandLine"}
 std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                              const ConditionTexts& conditions);
@@ -78,8 +85,9 @@ std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inp
 std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                      const ConditionTexts& conditions, SaveKind kind);
 
-// The form's conditions panel without a design: captions, units, hints, the series' names, for
-// the page to build its boxes from.
+// The form's conditions panel without a design, for the page to build its boxes from, in their
+// order: {"caption", "controls": [{"kind": "number"|"choice"|"check", "name", "caption", "unit",
+// "placeholder", "description", "choices": [{"value", "text"} …]} …], "hint", …}.
 std::string conditionsPanelJson();
 
 // The entries of an order's context menu: [{"text", "action", "form", "enabled"} …], action one

@@ -23,22 +23,18 @@
   };
 
   // --- Each order's conditions, shared by its T and π views as on the desktop ---
+  // Kept as the module reads them: {box id: text, choice value or check}, sent as one JSON text.
   const conditions = new Map();
+  const conditionControls = () => byId("ResponseConditions").querySelectorAll("[data-condition]");
+  const valueOf = (control) => (control.type === "checkbox" ? control.checked : control.value);
   const conditionsOf = (order) => {
     if (!conditions.has(order)) {
-      conditions.set(order, { operatingFrequency: "", power: "", inductorQ: "", capacitorQ: "",
-                              capacitorSeries: -1, inductorSeries: -1, pairs: false,
-                              retune: false });
+      conditions.set(order, Object.fromEntries([...conditionControls()].map((control) =>
+        [control.id, control.type === "checkbox" ? false : control.dataset.initial])));
     }
     return conditions.get(order);
   };
-  const conditionArguments = (order) => {
-    const c = conditionsOf(order);
-    return [c.operatingFrequency, c.power, c.inductorQ, c.capacitorQ, c.capacitorSeries,
-            c.inductorSeries, c.pairs ? 1 : 0, c.retune ? 1 : 0];
-  };
-  const CONDITION_TYPES = ["string", "string", "string", "string", "number", "number", "number",
-                           "number"];
+  const conditionsText = (order) => JSON.stringify(conditionsOf(order));
 
   // --- The view ---
   const view = byId("ResponseView");
@@ -54,30 +50,33 @@
       box.append(div);
       return div;
     };
-    const addSeries = (id, caption) => {
-      const select = element("select", { id });
-      texts.series.forEach((name, index) => select.append(element("option", { value: index - 1 }, name)));
-      row(element("label", { for: id }, caption), select);
+    const build = {
+      number: (control) => {
+        const input = element("input", { id: control.name, type: "text", inputmode: "decimal",
+                                         placeholder: control.placeholder,
+                                         title: control.description, autocomplete: "off",
+                                         "aria-describedby": `${control.name}Message`,
+                                         "data-condition": "", "data-initial": "" });
+        row(element("label", { for: control.name }, control.caption), input,
+            element("span", { class: "unit" }, control.unit),
+            element("span", { id: `${control.name}Message`, class: "message", role: "alert" }));
+      },
+      choice: (control) => {
+        const select = element("select", { id: control.name, "data-condition": "",
+                                           "data-initial": control.choices[0].value });
+        control.choices.forEach((choice) =>
+          select.append(element("option", { value: choice.value }, choice.text)));
+        row(element("label", { for: control.name }, control.caption), select);
+      },
+      check: (control) => {
+        const check = element("input", { id: control.name, type: "checkbox", "data-condition": "",
+                                         "aria-describedby": `${control.name}Description` });
+        row(check, element("label", { for: control.name }, control.caption),
+            element("span", { id: `${control.name}Description`, hidden: "" }, control.description));
+      },
     };
-    const addCheck = (id, caption, description) => {
-      const check = element("input", { id, type: "checkbox", "aria-describedby": `${id}Description` });
-      const label = element("label", { for: id }, caption);
-      row(check, label, element("span", { id: `${id}Description`, hidden: "" }, description));
-    };
-    for (const field of texts.fields) {
-      const input = element("input", { id: field.name, type: "text", inputmode: "decimal",
-                                       placeholder: field.placeholder, title: field.description,
-                                       autocomplete: "off",
-                                       "aria-describedby": `${field.name}Message` });
-      row(element("label", { for: field.name }, field.caption), input,
-          element("span", { class: "unit" }, field.unit),
-          element("span", { id: `${field.name}Message`, class: "message", role: "alert" }));
-      if (field.name === "power") {
-        addSeries("capacitorSeries", texts.capacitorSeries);
-        addCheck("parallelPairs", texts.pairs, texts.pairsDescription);
-        addSeries("inductorSeries", texts.inductorSeries);
-        addCheck("retune", texts.retune, texts.retuneDescription);
-      }
+    for (const control of texts.controls) {
+      build[control.kind](control);
     }
     box.append(element("p", { class: "hint" }, texts.hint));
     box.addEventListener("input", conditionsChanged);
@@ -88,15 +87,13 @@
 
   const showConditions = (order) => {
     const c = conditionsOf(order);
-    for (const name of ["operatingFrequency", "power", "inductorQ", "capacitorQ"]) {
-      if (byId(name).value !== c[name]) {
-        byId(name).value = c[name];
+    for (const control of conditionControls()) {
+      if (control.type === "checkbox") {
+        control.checked = c[control.id];
+      } else if (control.value !== c[control.id]) {
+        control.value = c[control.id];
       }
     }
-    byId("capacitorSeries").value = String(c.capacitorSeries);
-    byId("inductorSeries").value = String(c.inductorSeries);
-    byId("parallelPairs").checked = c.pairs;
-    byId("retune").checked = c.retune;
   };
 
   function conditionsChanged() {
@@ -104,13 +101,9 @@
       return;
     }
     const c = conditionsOf(shown.order);
-    for (const name of ["operatingFrequency", "power", "inductorQ", "capacitorQ"]) {
-      c[name] = byId(name).value;
+    for (const control of conditionControls()) {
+      c[control.id] = valueOf(control);
     }
-    c.capacitorSeries = Number(byId("capacitorSeries").value);
-    c.inductorSeries = Number(byId("inductorSeries").value);
-    c.pairs = byId("parallelPairs").checked;
-    c.retune = byId("retune").checked;
     refresh();
   }
 
@@ -246,8 +239,8 @@
       return Promise.resolve();
     }
     const { order, form } = shown;
-    return call("horomeru_readout", ["number", "string", ...CONDITION_TYPES, "number", "number"],
-                [order, form, ...conditionArguments(order), mhz, stepDecades]).then((answer) => {
+    return call("horomeru_readout", ["number", "string", "string", "number", "number"],
+                [order, form, conditionsText(order), mhz, stepDecades]).then((answer) => {
       if (!answer) {
         return;
       }
@@ -323,8 +316,8 @@
   const SAVE_KINDS = ["spice", "touchstone", "csv", "json"];
   const download = (kind) => {
     const { order, form } = shown;
-    call("horomeru_save", ["number", "number", "string", ...CONDITION_TYPES],
-         [SAVE_KINDS.indexOf(kind), order, form, ...conditionArguments(order)]).then((file) => {
+    call("horomeru_save", ["number", "number", "string", "string"],
+         [SAVE_KINDS.indexOf(kind), order, form, conditionsText(order)]).then((file) => {
       if (!file || file.error) {
         window.horomeruWarn(file ? file.error : "");
         return;
@@ -365,8 +358,9 @@
       byId(`${field.name}Message`).textContent = field.error;
       byId(field.name).setAttribute("aria-invalid", field.error ? "true" : "false");
     }
-    byId("parallelPairs").disabled = !answer.pairsEnabled;
-    byId("retune").disabled = !answer.retuneEnabled;
+    for (const [name, enabled] of Object.entries(answer.enabled)) {
+      byId(name).disabled = !enabled;
+    }
     byId("ResponseStatus").textContent = answer.status;
     for (const button of byId("ResponseSaves").querySelectorAll("[id^=save-]")) {
       button.disabled = !(answer.accepted && answer.computed);
@@ -393,8 +387,8 @@
 
   function refresh() {
     const { order, form } = shown;
-    return call("horomeru_response", ["number", "string", ...CONDITION_TYPES],
-                [order, form, ...conditionArguments(order)]).then((answer) => {
+    return call("horomeru_response", ["number", "string", "string"],
+                [order, form, conditionsText(order)]).then((answer) => {
       if (answer) {
         render(answer);
         document.body.dataset.response = `${order}${form}`;

@@ -16,17 +16,20 @@ createHoromeru().then((module) => {
     module.ccall("horomeru_tool_tip", "string", ["string", "string"], [box, text]);
   const menu = (order) =>
     JSON.parse(module.ccall("horomeru_order_menu", "string", ["number"], [order]));
-  const conditionTypes = ["string", "string", "string", "string", "number", "number", "number",
-                          "number"];
   // Conditions as the view's boxes hold them: operating, power, QL, QC, C series, L series
-  // (0 = E6, 1 = E12 …, -1 none), pairs, retune.
-  const view = (order, form, ...conditions) =>
-    JSON.parse(module.ccall("horomeru_response", "string",
-                            ["number", "string", ...conditionTypes], [order, form, ...conditions]));
+  // (0 = E6, 1 = E12 …, -1 none), pairs, retune; sent as the page sends them, one JSON object.
+  const names = ["operatingFrequency", "power", "inductorQ", "capacitorQ", "capacitorSeries",
+                 "inductorSeries", "parallelPairs", "retune"];
+  const conditionsJson = (values) => JSON.stringify(Object.fromEntries(names.map((name, i) =>
+    [name, i < 4 ? values[i] : i < 6 ? String(values[i]) : Boolean(values[i])])));
+  const viewOf = (order, form, json) =>
+    JSON.parse(module.ccall("horomeru_response", "string", ["number", "string", "string"],
+                            [order, form, json]));
+  const view = (order, form, ...conditions) => viewOf(order, form, conditionsJson(conditions));
   const save = (kind, order, form, ...conditions) =>
     JSON.parse(module.ccall("horomeru_save", "string",
-                            ["number", "number", "string", ...conditionTypes],
-                            [kind, order, form, ...conditions]));
+                            ["number", "number", "string", "string"],
+                            [kind, order, form, conditionsJson(conditions)]));
   const plain = ["", "", "", "", -1, -1, 0, 0];
   const menuTexts = (order) => menu(order).map((entry) => [entry.text, entry.enabled]);
   const fieldErrors = (answer) => answer.fields.map((field) => field.error);
@@ -77,9 +80,19 @@ createHoromeru().then((module) => {
     ["pairs and re-tuning only where they apply",
      () => [[-1, -1], [1, -1], [1, 1], [-1, 1]].map(([c, l]) => {
        const v = view(5, "t", "", "", "", "", c, l, 1, 1);
-       return [v.pairsEnabled, v.retuneEnabled];
+       return [v.enabled.parallelPairs, v.enabled.retune];
      }),
      [[false, false], [true, true], [true, false], [false, false]]],
+    // The page writes the conditions itself; what the module cannot read stays at its default.
+    ["conditions of an unknown name, a wrong type or no JSON are left out",
+     () => {
+       const read = ['{"power": 100, "operatingFrequency": "7.1", "unknown": "1", "capacitorSeries": "x"}',
+                     '{"operatingFrequency": ', "[]"].map((json) => viewOf(5, "t", json));
+       const meant = [view(5, "t", "7.1", "", "", "", -1, -1, 0, 0), view(5, "t", ...plain),
+                      view(5, "t", ...plain)];
+       return read.map((answer, i) => assert.deepStrictEqual(answer, meant[i]) ?? "same");
+     },
+     ["same", "same", "same"]],
     ["the command line for the same files, where it can say it",
      () => [view(5, "pi", "7.1", "100", "200", "", 1, 1, 0, 0).commandLine,
             view(5, "pi", "", "", "", "", 1, 2, 0, 0).commandLine,
