@@ -5,6 +5,7 @@
 #include "formats/spice_netlist.hpp"
 #include "formats/touchstone_writer.hpp"
 #include "response/band_panel.hpp"
+#include "response/band_text.hpp"
 #include "response/ladder_drawing.hpp"
 #include "response/match_warning.hpp"
 #include "response/measured_panel.hpp"
@@ -555,11 +556,9 @@ QWidget* ResponseWindow::createButtons() {
         row->addWidget(button);
     }
     row->addStretch(1);
-    auto* band = new QPushButton(QStringLiteral("帯域から設計…"), area);
+    auto* band = new QPushButton(QString::fromUtf8(kBandPanelTexts.designForBand), area);
     band->setObjectName(QStringLiteral("designForBand"));
-    band->setAccessibleDescription(QStringLiteral(
-        "運用する帯域と高調波・反射損失の条件から、バタワース・チェビシェフ・楕円関数を比べて"
-        "最小の設計を選びます"));
+    band->setAccessibleDescription(QString::fromUtf8(kBandPanelTexts.designForBandDescription));
     band->setAutoDefault(false);
     connect(band, &QPushButton::clicked, this, [this] {
         auto* panel = new BandPanel;
@@ -666,16 +665,14 @@ void ResponseWindow::showDesign(calc::DesignInputs inputs) {
 }
 
 void ResponseWindow::updateTitle() {
-    const QString title =
-        givenDesign_ && givenDesign_->family != filter::Family::Butterworth
-            ? QStringLiteral("%1 %2次 %3 — 通過域端 %4 MHz, %5 Ω")
-                  .arg(familyTitle(givenDesign_->family))
-                  .arg(order_)
-                  .arg(ui::ladderFormName(form_), megahertz(inputs_.f), compactNumber(inputs_.R, 6))
-            : QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
-                  .arg(order_)
-                  .arg(ui::ladderFormName(form_), megahertz(inputs_.f),
-                       compactNumber(inputs_.R, 6));
+    const QString title = givenDesign_ && givenDesign_->family != filter::Family::Butterworth
+                              ? QString::fromStdString(familyDesignTitle(
+                                    givenDesign_->family, order_,
+                                    ui::ladderFormName(form_).toStdString(), inputs_.f, inputs_.R))
+                              : QStringLiteral("%1次 %2 — %3 MHz, %4 Ω")
+                                    .arg(order_)
+                                    .arg(ui::ladderFormName(form_), megahertz(inputs_.f),
+                                         compactNumber(inputs_.R, 6));
     setWindowTitle(title);
     setAccessibleName(title);
 }

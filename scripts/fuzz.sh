@@ -14,6 +14,7 @@ fuzzers=(
     "touchstone_fuzzer touchstone touchstone.dict 8192"
     "json_fuzzer json json.dict 4096"
     "web_view_fuzzer web_view web_view.dict 512"
+    "web_band_fuzzer web_band web_view.dict 512"
     "cli_fuzzer cli cli.dict 1024"
     "design_fuzzer design json.dict 4096"
     "measured_fuzzer measured touchstone.dict 8192"

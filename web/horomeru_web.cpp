@@ -9,6 +9,7 @@
 #include "calc/result_plan.hpp"
 #include "calc/window_operations.hpp"
 #include "naming/form_names.hpp"
+#include "web/band_view.hpp"
 #include "web/response_view.hpp"
 
 #include <array>
@@ -91,6 +92,15 @@ std::string toolTip(std::string_view box, std::string_view text) {
     return tip;
 }
 
+// The design the response view shows: the ladder its conditions carry (one the band panel
+// recommended), or the order's last accepted run.
+std::optional<calc::DesignInputs> viewInputs(int order, const web::ConditionTexts& conditions) {
+    if (!conditions.designFamily.empty()) {
+        return web::givenInputs(conditions);
+    }
+    return acceptedFor(order);
+}
+
 calc::LadderForm formOf(const char* name) {
     return std::string_view(name) == "pi" ? calc::LadderForm::Pi : calc::LadderForm::T;
 }
@@ -159,22 +169,22 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_conditions_panel() {
 // boxes' texts, web::conditionsFromJson); "null" before the order's first accepted run.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_response(int order, const char* form,
                                                    const char* conditions) {
-    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
-    answer() = inputs ? web::responseViewJson(order, formOf(form), *inputs,
-                                              web::conditionsFromJson(conditions))
-                      : "null";
+    const web::ConditionTexts read = web::conditionsFromJson(conditions);
+    const std::optional<calc::DesignInputs> inputs = viewInputs(order, read);
+    answer() = inputs ? web::responseViewJson(order, formOf(form), *inputs, read) : "null";
     return answer().c_str();
 }
 
 // One save of the response view: kind 0 SPICE, 1 Touchstone, 2 CSV, 3 JSON.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_save(int kind, int order, const char* form,
                                                const char* conditions) {
-    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    const web::ConditionTexts read = web::conditionsFromJson(conditions);
+    const std::optional<calc::DesignInputs> inputs = viewInputs(order, read);
     if (!inputs || kind < 0 || kind > static_cast<int>(web::SaveKind::Json)) {
         answer() = "null";
     } else {
-        answer() = web::saveJson(order, formOf(form), *inputs, web::conditionsFromJson(conditions),
-                                 static_cast<web::SaveKind>(kind));
+        answer() =
+            web::saveJson(order, formOf(form), *inputs, read, static_cast<web::SaveKind>(kind));
     }
     return answer().c_str();
 }
@@ -183,10 +193,10 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_save(int kind, int order, const char* 
 EMSCRIPTEN_KEEPALIVE const char* horomeru_readout(int order, const char* form,
                                                   const char* conditions, double pointerMHz,
                                                   double stepDecades) {
-    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    const web::ConditionTexts read = web::conditionsFromJson(conditions);
+    const std::optional<calc::DesignInputs> inputs = viewInputs(order, read);
     answer() = inputs
-                   ? web::readoutJson(order, formOf(form), *inputs,
-                                      web::conditionsFromJson(conditions), pointerMHz, stepDecades)
+                   ? web::readoutJson(order, formOf(form), *inputs, read, pointerMHz, stepDecades)
                    : "null";
     return answer().c_str();
 }
@@ -213,6 +223,18 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_copy(int order, const char* what, cons
         web::appendJsonString(out, web::designRangeWarning());
     }
     answer() = out + "}";
+    return answer().c_str();
+}
+
+// The band panel's captions, presets and boxes.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_band_panel() {
+    answer() = web::bandPanelJson();
+    return answer().c_str();
+}
+
+// The band panel's comparison for its boxes' texts (a JSON object named by the boxes' ids).
+EMSCRIPTEN_KEEPALIVE const char* horomeru_band(const char* boxes) {
+    answer() = web::bandJson(boxes);
     return answer().c_str();
 }
 

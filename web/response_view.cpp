@@ -15,6 +15,7 @@
 #include "numbers/number_reading.hpp"
 #include "response/plot_scale.hpp"
 #include "response/table_text.hpp"
+#include "web/band_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -158,6 +159,11 @@ constexpr std::array kTextConditions{
     TextCondition{"power", &ConditionTexts::power},
     TextCondition{"inductorQ", &ConditionTexts::inductorQ},
     TextCondition{"capacitorQ", &ConditionTexts::capacitorQ},
+    TextCondition{"designFamily", &ConditionTexts::designFamily},
+    TextCondition{"designCutoff", &ConditionTexts::designCutoff},
+    TextCondition{"designResistance", &ConditionTexts::designResistance},
+    TextCondition{"designReturnLoss", &ConditionTexts::designReturnLoss},
+    TextCondition{"designStopbandEdge", &ConditionTexts::designStopbandEdge},
 };
 constexpr std::array kChoiceConditions{
     ChoiceCondition{"capacitorSeries", &ConditionTexts::capacitorSeries},
@@ -628,7 +634,8 @@ std::string fileName(const filter::AnalysisRequest& request, SaveKind kind) {
 // The horomeru-cli options that describe the same analysis, without --format; nullopt where the
 // command line has no way to say it (inductors of another series than the capacitors, or without
 // capacitors from a series; a power without an operating frequency).
-std::optional<std::string> commandLine(const filter::AnalysisRequest& request) {
+std::optional<std::string> commandLine(const filter::AnalysisRequest& request,
+                                       const ConditionTexts& conditions) {
     const filter::BuildOptions& build = request.build;
     if ((build.inductorSeries && build.inductorSeries != build.capacitorSeries) ||
         (request.powerW && !request.operatingMHz)) {
@@ -637,7 +644,8 @@ std::optional<std::string> commandLine(const filter::AnalysisRequest& request) {
     const auto text = [](double value) { return formats::shortestNumber(value); };
     std::string line = "horomeru-cli -f " + text(request.cutoffMHz) + " -r " +
                        text(request.resistance) + " -n " + std::to_string(request.order) +
-                       " --form " + (request.form == calc::LadderForm::T ? "t" : "pi");
+                       " --form " + (request.form == calc::LadderForm::T ? "t" : "pi") +
+                       givenDesignOptions(conditions);
     if (build.capacitorSeries) {
         line += " --series " + seriesText(*build.capacitorSeries);
         line += build.inductorSeries ? " --inductors series" : "";
@@ -675,7 +683,11 @@ std::string fileText(const filter::Analysis& analysis, const filter::AnalysisReq
     return {};
 }
 
-std::string title(int order, calc::LadderForm form, calc::DesignInputs inputs) {
+std::string title(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                  const ConditionTexts& conditions) {
+    if (std::optional<std::string> given = givenDesignTitle(order, form, inputs, conditions)) {
+        return *given;
+    }
     return std::to_string(order) + "次 " + std::string(naming::ladderFormName(form)) + " — " +
            megahertz(inputs.f) + " MHz, " + compact(inputs.R, 6) + " Ω";
 }
@@ -691,7 +703,9 @@ Computed compute(int order, calc::LadderForm form, calc::DesignInputs inputs,
     Computed out{readConditions(order, form, inputs, conditions), designProblem(inputs), {}};
     if (out.read.request && out.problem.empty()) {
         try {
-            out.analysis = filter::analyse(*out.read.request);
+            const std::optional<filter::LadderDesign> given = givenDesign(order, form, conditions);
+            out.analysis = given ? filter::analyse(*given, *out.read.request)
+                                 : filter::analyse(*out.read.request);
         } catch (const std::exception&) {
             // Within the ranges checked before nothing throws; should it, no figure is shown.
             out.problem = "この条件では計算できませんでした。";
@@ -719,7 +733,7 @@ ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
                     const ConditionTexts& conditions) {
     const Computed computed = compute(order, form, inputs, conditions);
     ViewTexts texts;
-    texts.title = title(order, form, inputs);
+    texts.title = title(order, form, inputs, conditions);
     for (std::size_t field = 0; field < kNumberFields.size(); ++field) {
         texts.fieldErrors[field] = computed.read.fields[field].error;
     }
@@ -733,7 +747,7 @@ ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
         for (const SaveFormat& format : kSaves) {
             texts.fileNames.push_back(fileName(request, format.kind));
         }
-        texts.commandLine = commandLine(request);
+        texts.commandLine = commandLine(request, conditions);
     }
     return texts;
 }
@@ -796,7 +810,8 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
     }
     fields += ']';
     Object view;
-    view.add("title", quoted(title(order, form, inputs)))
+    view.add("title", quoted(title(order, form, inputs, conditions)))
+        .add("drawing", ladderDrawingJson(order, form, conditions))
         .add("fields", fields)
         .add("enabled", Object()
                             .add("parallelPairs", boolean(computed.read.pairsEnabled))
@@ -817,7 +832,7 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
     }
     const filter::Analysis& analysis = *computed.analysis;
     const filter::AnalysisRequest& request = *computed.read.request;
-    const std::optional<std::string> line = commandLine(request);
+    const std::optional<std::string> line = commandLine(request, conditions);
     return view.add("plot", plotJson(analysis, request))
         .add("tables", array(tables(analysis, request), tableJson))
         .add("matchWarning", quoted(response::matchWarningText(analysis, request)))
@@ -842,7 +857,7 @@ std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs
         return Object().add("error", quoted("表示できる計算結果がありません")).done();
     }
     const SaveFormat& format = saveFormat(kind);
-    const std::optional<std::string> line = commandLine(*computed.read.request);
+    const std::optional<std::string> line = commandLine(*computed.read.request, conditions);
     try {
         return Object()
             .add("file", quoted(fileName(*computed.read.request, kind)))
@@ -1092,6 +1107,13 @@ std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& 
         // Inputs the boxes accept can still be too extreme for a ladder of doubles.
     }
     return std::nullopt;
+}
+
+std::pair<std::optional<double>, std::string>
+readNumberText(std::string_view text, filter::Input range, const char* example) {
+    const NumberFieldSpec spec{"", "", "", "", example, "", range};
+    TypedNumber read = readNumberField(text, spec);
+    return {read.value, std::move(read.error)};
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

@@ -8,11 +8,13 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
+#include "filter/input_ranges.hpp"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -29,6 +31,15 @@ struct ConditionTexts {
     int inductorSeries = -1;
     bool parallelPairs = false;
     bool retune = false;
+    // A ladder of its own instead of the calculator's (a design the band panel recommended,
+    // band_view.hpp): its family as the command line names it, empty for the calculator's; its
+    // cutoff, termination, the return loss its ripple keeps and its stopband edge, the texts the
+    // module gave the page for it.
+    std::string designFamily;
+    std::string designCutoff;
+    std::string designResistance;
+    std::string designReturnLoss;
+    std::string designStopbandEdge;
 };
 
 // A table as the view shows it: texts only, units in the headers or the cells.
@@ -111,6 +122,11 @@ void appendJsonString(std::string& out, std::string_view text);
 // The desktop's second line of a result box's tooltip: "計算値 2.461 nH（.002461 µH）", the value
 // of the design to four significant digits in a fitting unit; nullopt when the design has no
 // such element.
+// A condition box's text read as the desktop's boxes read it: the value, or why it is refused
+// (`example` a typical value); an empty box gives neither.
+std::pair<std::optional<double>, std::string>
+readNumberText(std::string_view text, filter::Input range, const char* example);
+
 std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& slot,
                                              calc::DesignInputs inputs);
 

@@ -38,7 +38,7 @@
 
   // --- The view ---
   const view = byId("ResponseView");
-  let shown = null; // {order, form}
+  let shown = null; // {order, form, key}: key names its conditions, the order or "given"
   let panel = null;
 
   const buildConditions = (texts) => {
@@ -100,7 +100,7 @@
     if (!shown) {
       return;
     }
-    const c = conditionsOf(shown.order);
+    const c = conditionsOf(shown.key);
     for (const control of conditionControls()) {
       c[control.id] = valueOf(control);
     }
@@ -238,9 +238,9 @@
     if (!shown) {
       return Promise.resolve();
     }
-    const { order, form } = shown;
+    const { order, form, key } = shown;
     return call("horomeru_readout", ["number", "string", "string", "number", "number"],
-                [order, form, conditionsText(order), mhz, stepDecades]).then((answer) => {
+                [order, form, conditionsText(key), mhz, stepDecades]).then((answer) => {
       if (!answer) {
         return;
       }
@@ -315,9 +315,9 @@
 
   const SAVE_KINDS = ["spice", "touchstone", "csv", "json"];
   const download = (kind) => {
-    const { order, form } = shown;
+    const { order, form, key } = shown;
     call("horomeru_save", ["number", "number", "string", "string"],
-         [SAVE_KINDS.indexOf(kind), order, form, conditionsText(order)]).then((file) => {
+         [SAVE_KINDS.indexOf(kind), order, form, conditionsText(key)]).then((file) => {
       if (!file || file.error) {
         window.horomeruWarn(file ? file.error : "");
         return;
@@ -352,8 +352,10 @@
     }
   };
 
+  const rendered = []; // what the panels of their own files do with each answer
   const render = (answer) => {
     byId("ResponseTitle").textContent = answer.title;
+    rendered.forEach((hook) => hook(answer));
     for (const field of answer.fields) {
       byId(`${field.name}Message`).textContent = field.error;
       byId(field.name).setAttribute("aria-invalid", field.error ? "true" : "false");
@@ -386,9 +388,9 @@
   };
 
   function refresh() {
-    const { order, form } = shown;
+    const { order, form, key } = shown;
     return call("horomeru_response", ["number", "string", "string"],
-                [order, form, conditionsText(order)]).then((answer) => {
+                [order, form, conditionsText(key)]).then((answer) => {
       if (answer) {
         render(answer);
         document.body.dataset.response = `${order}${form}`;
@@ -396,14 +398,21 @@
     });
   }
 
-  const openView = async (order, form) => {
+  // `given`: the conditions of a ladder of its own (the band panel's recommendation, band.js), as
+  // the module gave them; it keeps them apart from the orders'.
+  const openView = async (order, form, given = null) => {
     if (!panel) {
       panel = await call("horomeru_conditions_panel", [], []);
       buildConditions(panel);
     }
-    shown = { order, form };
+    const key = given ? "given" : order;
+    if (given) {
+      conditions.delete(key);
+      Object.assign(conditionsOf(key), given);
+    }
+    shown = { order, form, key };
     pointer = NaN;
-    showConditions(order);
+    showConditions(key);
     await refresh();
     if (!view.open) {
       view.showModal();
@@ -417,7 +426,7 @@
   });
   // A new run of the shown order shows its new design, as the desktop window follows its order.
   document.addEventListener("horomeru-run", (event) => {
-    if (shown && shown.order === event.detail) {
+    if (shown && shown.key === event.detail) {
       refresh();
     }
   });
@@ -500,4 +509,8 @@
       closeMenu();
     }
   });
+
+  // For the panels of their own files: open the view, and the helpers they share.
+  window.horomeruView = Object.assign(window.horomeruView ?? {}, { open: openView, call, element, byId,
+                                                                rendered });
 })();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The module as Node loads it: texts go in and come out intact, Japanese warnings and units
 // included, and a run gives what the desktop window shows.
-// Usage: node module_test.js path/to/horomeru_web.js
+// Usage: node module_test.js path/to/horomeru_web.js path/to/native/horomeru-cli
 "use strict";
 const assert = require("node:assert/strict");
 const path = require("node:path");
+const { execFileSync } = require("node:child_process");
 
 const createHoromeru = require(path.resolve(process.argv[2]));
 
@@ -116,6 +117,114 @@ createHoromeru().then((module) => {
     ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
      ["", ""]],
   ];
+  // --- The band panel (帯域から設計), as the desktop's ---
+  const bandPanel = JSON.parse(module.ccall("horomeru_band_panel", "string", [], []));
+  const band = (changes = {}) => JSON.parse(module.ccall("horomeru_band", "string", ["string"], [
+    JSON.stringify({ ...Object.fromEntries(bandPanel.fields.map((f) => [f.name, f.initial])),
+                     bandForm: "t", ...changes })]));
+  // The closed forms of the attenuation (M. E. Van Valkenburg, "Analog Filter Design", 1982,
+  // chapters 4 and 5) for the 40 m band (7.0 to 7.2 MHz) at 20 dB return loss, in dB below the
+  // carrier at k times the low edge: Butterworth 1 + (f/fc)^2n with its -3 dB point where the
+  // band's top edge keeps 20 dB; Chebyshev 1 + eps^2 Tn(f/fp)^2 with its ripple edge at the top edge.
+  const dbc = (loss, k) => (loss(7 * k) - loss(7)).toFixed(2);
+  const butterworth = (n) => (f) => {
+    const fc = 7.2 * (10 ** 2 - 1) ** (1 / (2 * n));
+    return 10 * Math.log10(1 + (f / fc) ** (2 * n));
+  };
+  const chebyshev = (n) => (f) => {
+    const epsilon2 = 1 / (1 - 10 ** -2) - 1;
+    const x = f / 7.2;
+    const t = x <= 1 ? Math.cos(n * Math.acos(x)) : Math.cosh(n * Math.acosh(x));
+    return 10 * Math.log10(1 + epsilon2 * t * t);
+  };
+  // The native command line, for the figures no closed form gives and for the files' bytes.
+  const cli = (...options) => execFileSync(process.argv[3], options, { encoding: "utf8" });
+  // Numbers within 1e-12 relative of the command line's (or absolute below one), the text around
+  // them the same: the browser's C library may round the last digit of a log the other way. Where
+  // the worst return loss lies (at_mhz) is a search's answer on a flat minimum, whose place moves
+  // with the square root of such a difference: 1e-9 there.
+  const sameFigures = (a, b) => {
+    const number = /-?\d+(?:\.\d+)?(?:e-?\d+)?/g;
+    const linesA = a.split("\n");
+    const linesB = b.split("\n");
+    return linesA.length === linesB.length && linesA.every((line, n) => {
+      const x = line.match(number) ?? [];
+      const y = linesB[n].match(number) ?? [];
+      const within = line.includes("at_mhz") ? 1e-9 : 1e-12;
+      return line.replace(number, "#") === linesB[n].replace(number, "#") && x.length === y.length &&
+        x.every((v, i) => Math.abs(v - y[i]) <= within * Math.max(Math.abs(y[i]), 1));
+    });
+  };
+  const native40m = JSON.parse(cli("--band", "40m", "-r", "50", "--format", "json"));
+  const recommended40m = band().open;
+  cases.push(
+    // Butterworth fails up to order 9 (32 dB); Chebyshev needs 7; elliptic 5 with its two traps.
+    ["the 40 m band at 50 dBc as the desktop compares it",
+     () => { const a = band(); return [a.accepted, a.rows.map((r) => [r[0], r[1], r[2], r[5], r[6], r[11]]), a.verdict, a.apply]; },
+     [true, [["バタワース", "9", "9", dbc(butterworth(9), 2), dbc(butterworth(9), 3), "×"],
+             ["チェビシェフ", "7", "7", dbc(chebyshev(7), 2), dbc(chebyshev(7), 3), "○"],
+             ["楕円関数", "5", "7", native40m.candidates[2].second_harmonic_dbc.toFixed(2),
+              native40m.candidates[2].third_harmonic_dbc.toFixed(2), "○"]],
+      "推奨: 楕円関数 5次（部品 7 個）、遮断周波数 7.2 MHz", null]],
+    ["the desktop's figures for 40 m", () => band().rows.map((r) => r[5]), ["32.00", "52.11", "53.84"]],
+    ["the recommended design's conditions for the view", () => recommended40m,
+     { order: 5, form: "t", conditions: { operatingFrequency: "7.2", power: "", designFamily: "elliptic",
+       designCutoff: "7.2", designResistance: "50", designReturnLoss: "20", designStopbandEdge: "14" } }],
+    ["the recommended design in the view: its family, its parts, its command line",
+     () => { const v = viewOf(5, "t", JSON.stringify(recommended40m.conditions));
+             return [v.title, v.tables[0].rows.length, v.commandLine, v.status]; },
+     ["楕円関数 5次 T形 — 通過域端 7.2 MHz, 50 Ω", 7,
+      "horomeru-cli -f 7.2 -r 50 -n 5 --form t --family elliptic --return-loss 20 " +
+      "--stopband-edge 14 --operating 7.2 --sweep 0.72:72:401", ""]],
+    ["the recommended design's saves are the command line's files",
+     () => ["spice", "s2p", "csv", "json"].map((format, kind) => {
+       const file = JSON.parse(module.ccall("horomeru_save", "string", ["number", "number", "string", "string"],
+                                            [kind, 5, "t", JSON.stringify(recommended40m.conditions)]));
+       const native = cli(...file.commandLine.split(" ").slice(1));
+       return [file.file, sameFigures(file.text, native)];
+     }),
+     [["lpf5_t_7.2MHz_50ohm.cir", true], ["lpf5_t_7.2MHz_50ohm.s2p", true],
+      ["lpf5_t_7.2MHz_50ohm.csv", true], ["lpf5_t_7.2MHz_50ohm.json", true]]],
+    // So lax that order 3 of every family meets: the tie goes to Butterworth, which the
+    // calculator computes; the cutoff it is given is scaled by 6.28 / 2 pi, its arithmetic.
+    ["a Butterworth recommendation goes to the calculator",
+     () => { const a = band({ bandHarmonics: "10", bandReturnLoss: "6" });
+             const v = viewOf(a.open.order, a.open.form, JSON.stringify(a.open.conditions));
+             return [a.apply, v.title, v.commandLine.includes(" --exact ")]; },
+     [{ frequency: String(Number((7.2 * (10 ** 0.6 - 1) ** (1 / 6) * 2 * Math.PI / 6.28).toPrecision(6))),
+        resistance: "50", order: 3 },
+      `3次 T形 — ${Number((7.2 * (10 ** 0.6 - 1) ** (1 / 6)).toPrecision(6))} MHz, 50 Ω`, true]],
+    ["nothing meets 150 dBc: by how much each falls short",
+     () => { const a = band({ bandHarmonics: "150" }); return [a.verdict.split("\n")[0], a.verdict.split("\n").length, a.open, a.apply]; },
+     ["9次までどの方式も条件を満たしません:", 4, null, null]],
+    ["bad edges and requirements are refused and nothing is compared",
+     () => [["bandLow", "abc"], ["bandLow", "0.47"], ["bandHigh", "6.9"], ["bandHigh", "14.5"],
+            ["bandHarmonics", "5"], ["bandReturnLoss", ""], ["bandPower", "-1"], ["bandResistance", "x"]]
+       .map(([name, text]) => {
+         const a = band({ [name]: text });
+         return [a.fields.filter((f) => f.error).map((f) => [f.name, f.error]), a.accepted, a.rows, a.verdict, a.open];
+       }),
+     [["bandLow", "数値を入力してください（例: 7.0）"], ["bandLow", "1〜1e5 MHz の範囲で入力してください"],
+      ["bandHigh", "下端より高い周波数を入力してください"],
+      ["bandHigh", "下端の2倍未満にしてください（第2高調波が帯域に入ります）"],
+      ["bandHarmonics", "10〜150 dB の範囲で入力してください"], ["bandReturnLoss", "入力してください"],
+      ["bandPower", "1e-6〜1e5 W の範囲で入力してください"], ["bandResistance", "数値を入力してください（例: 50）"]]
+       .map((error) => [[error], false, [], "条件を直すと比較します。", null])],
+    // Every part of the design is drawn, with its value as the parts table gives it, and a
+    // ground under each shunt arm; the calculator's own ladders are drawn by the form itself.
+    ["the recommended design's drawing",
+     () => { const v = viewOf(5, "t", JSON.stringify(recommended40m.conditions));
+             const labels = v.drawing.texts.map((t) => t[3]);
+             return [labels.filter((t) => /^[LC]\d/.test(t)).map((t) => t.split(" ")[0]).sort(),
+                     v.tables[0].rows.map((r) => r[0]).sort(), labels.includes("入力"),
+                     labels.includes("出力"), view(5, "t", ...plain).drawing]; },
+     [["C2", "C4", "L1", "L2", "L3", "L4", "L5"], ["C2", "C4", "L1", "L2", "L3", "L4", "L5"], true, true, null]],
+    ["a view of a design that is none shows nothing",
+     () => ['{"designFamily": "elliptic", "designCutoff": "x", "designResistance": "50"}',
+            '{"designFamily": "cauer", "designCutoff": "7.2", "designResistance": "50"}']
+       .map((json) => viewOf(5, "t", json)),
+     [null, null]],
+  );
   let failed = 0;
   for (const [name, actual, expected] of cases) {
     try {

@@ -3,9 +3,12 @@
 // same texts typed into the conditions, the same title, messages, tables, notes, match warning,
 // status and file names. The view is written without Qt for the browser; this holds it to the
 // window, so that the two cannot drift apart.
+#include "formats/json_reader.hpp"
+#include "response/band_panel.hpp"
 #include "response/file_export.hpp"
 #include "response/response_plot.hpp"
 #include "response/response_window.hpp"
+#include "web/band_view.hpp"
 #include "web/response_view.hpp"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -83,6 +87,8 @@ class ViewParityTest : public QObject {
   private Q_SLOTS:
     void sameTextsAsTheDesktopWindow_data();
     void sameTextsAsTheDesktopWindow();
+    void theBandPanelsDesignAsTheDesktopOpensIt_data();
+    void theBandPanelsDesignAsTheDesktopOpensIt();
 };
 
 void ViewParityTest::sameTextsAsTheDesktopWindow_data() {
@@ -150,6 +156,82 @@ void ViewParityTest::sameTextsAsTheDesktopWindow() {
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         QCOMPARE(q(view.fileNames[kind]),
                  response::suggestedFileName(window.request(), kinds[kind]));
+    }
+}
+
+// The band panel's recommendation, opened by the desktop's panel in a window of its own and by the
+// page in its view from the conditions the panel's answer carries: the same title, tables and
+// file names; and the same comparison and verdict in both panels.
+void ViewParityTest::theBandPanelsDesignAsTheDesktopOpensIt_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("harmonics");
+    QTest::addColumn<QString>("returnLoss");
+    QTest::newRow("40 m elliptic, T") << 0 << "50"
+                                      << "20";
+    QTest::newRow("40 m elliptic, pi") << 1 << "50"
+                                       << "20";
+    QTest::newRow("40 m Chebyshev at 14 dB") << 0 << "45"
+                                             << "14";
+    QTest::newRow("40 m Butterworth, pi") << 1 << "10"
+                                          << "6";
+}
+
+void ViewParityTest::theBandPanelsDesignAsTheDesktopOpensIt() {
+    QFETCH(int, form);
+    QFETCH(QString, harmonics);
+    QFETCH(QString, returnLoss);
+    response::BandPanel panel;
+    panel.findChild<QComboBox*>(QStringLiteral("bandForm"))->setCurrentIndex(form);
+    panel.findChild<QLineEdit*>(QStringLiteral("bandPower"))->setText(QStringLiteral("100"));
+    panel.findChild<QLineEdit*>(QStringLiteral("bandHarmonics"))->setText(harmonics);
+    panel.findChild<QLineEdit*>(QStringLiteral("bandReturnLoss"))->setText(returnLoss);
+    std::unique_ptr<response::ResponseWindow> window(panel.openRecommended());
+    QVERIFY(window);
+
+    const std::string answer = web::bandJson(
+        R"({"bandLow": "7.0", "bandHigh": "7.2", "bandPower": "100", "bandHarmonics": ")" +
+        harmonics.toStdString() + R"(", "bandReturnLoss": ")" + returnLoss.toStdString() +
+        R"(", "bandResistance": "50", "bandForm": ")" + (form == 0 ? "t" : "pi") + "\"}");
+    const auto read = formats::readJson(answer);
+    const formats::JsonValue& json = std::get<formats::JsonValue>(read);
+    QCOMPARE(q(*json.member("verdict")->string()),
+             panel.findChild<QLabel*>(QStringLiteral("bandVerdict"))->text());
+    const auto* table = panel.findChild<QTableWidget*>(QStringLiteral("bandComparison"));
+    const formats::JsonArray& rows = *json.member("rows")->array();
+    QCOMPARE(static_cast<int>(rows.size()), table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const formats::JsonArray& cells = *rows[static_cast<std::size_t>(row)].array();
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QCOMPARE(q(*cells[static_cast<std::size_t>(column)].string()),
+                     table->item(row, column)->text());
+        }
+    }
+    // The conditions as the page keeps them, and sends them back for the view.
+    const formats::JsonValue& open = *json.member("open");
+    std::string conditions = "{";
+    for (const formats::JsonMember& member : *open.member("conditions")->object()) {
+        conditions += conditions.size() == 1 ? "" : ",";
+        web::appendJsonString(conditions, member.first);
+        conditions += ':';
+        web::appendJsonString(conditions, *member.second.string());
+    }
+    const web::ConditionTexts texts = web::conditionsFromJson(conditions + "}");
+    const auto order = static_cast<int>(*open.member("order")->number());
+    const calc::LadderForm shape =
+        *open.member("form")->string() == "pi" ? calc::LadderForm::Pi : calc::LadderForm::T;
+    const std::optional<calc::DesignInputs> inputs = web::givenInputs(texts);
+    QVERIFY(inputs);
+    const web::ViewTexts view = web::viewTexts(order, shape, *inputs, texts);
+    QCOMPARE(q(view.title), window->windowTitle());
+    QVERIFY(view.status.empty());
+    QCOMPARE(viewTablesText(view.tables), window->tablesText());
+    QCOMPARE(q(view.matchWarning),
+             window->findChild<QLabel*>(QStringLiteral("matchWarning"))->text());
+    const std::array kinds{response::ExportKind::Spice, response::ExportKind::Touchstone,
+                           response::ExportKind::Csv};
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        QCOMPARE(q(view.fileNames[kind]),
+                 response::suggestedFileName(window->request(), kinds[kind]));
     }
 }
 

@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The band panel (帯域から設計) in headless Chromium, opened from the response view as on the
+desktop: the comparison for a band, the recommended design opened in the view and its download
+held to the native horomeru-cli's file for the same band, a Butterworth recommendation typed into
+the calculator, and the accessibility audit with the panel open. Usage:
+  band_test.py --site DIR --axe AXE_MIN_JS --cli CLI
+"""
+import argparse
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+import browser as browsers
+import page_test
+
+ARGUMENTS = None
+
+
+def same_figures(test, downloaded, expected):
+    """The same text around the numbers and each number within 1e-12 relative of the command
+    line's (absolute below one): the browser's C library may round a log's last digit the other
+    way (page_test.py holds the view's own downloads the same way)."""
+    number = re.compile(rb"-?\d+(?:\.\d+)?(?:e-?\d+)?")
+    test.assertEqual(number.sub(b"#", downloaded), number.sub(b"#", expected))
+    pairs = list(zip(number.findall(downloaded), number.findall(expected)))
+    test.assertGreater(len(pairs), 1000)
+    test.assertEqual([(a, b) for a, b in pairs
+                      if abs(float(a) - float(b)) > 1e-12 * max(abs(float(b)), 1)], [])
+
+
+class BandTest(unittest.TestCase):
+    # The page's own helpers: loading, typing, the orders' menus and the view.
+    load = page_test.PageTest.load
+    element = page_test.PageTest.element
+    type_into = page_test.PageTest.type_into
+    texts = page_test.PageTest.texts
+    focused = page_test.PageTest.focused
+    menu_entries = page_test.PageTest.menu_entries
+    open_response_view = page_test.PageTest.open_response_view
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browsers.start_server(ARGUMENTS.site)
+        cls.profile = tempfile.TemporaryDirectory()
+        cls.browser = browsers.start_browser(cls.profile.name)
+        cls.address = browsers.address(cls.server)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.shutdown()
+        cls.profile.cleanup()
+
+    def compared(self, change):
+        """Does `change`, then waits for the panel's next comparison."""
+        before = self.browser.execute_script(
+            "return document.getElementById('BandPanel').dataset.compared")
+        change()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
+            "return document.getElementById('BandPanel').dataset.compared") != before)
+
+    def open_band_panel(self):
+        """Opens the view of order 5's T form at 7.1 MHz, then its band panel."""
+        self.load()
+        self.open_response_view(5, "t")
+        self.element("designForBand").click()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
+            "const d = document.getElementById('BandPanel'); return d !== null && d.open"))
+
+    def rows(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#bandComparison tbody tr')]"
+            "    .map((r) => [...r.cells].map((c) => c.textContent));")
+
+    def test_the_recommended_design_for_40m_opens_in_the_view_and_saves_the_command_lines_file(self):
+        downloads = tempfile.TemporaryDirectory()
+        self.addCleanup(downloads.cleanup)
+        self.browser.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                     {"behavior": "allow", "downloadPath": downloads.name})
+        self.open_band_panel()
+        self.assertTrue(self.browser.execute_script(
+            "return document.getElementById('BandPanel').matches(':modal')"))
+        self.assertEqual(self.focused(), "bandPreset")
+        # From another band back to 40 m: the edges follow the band chosen.
+        self.compared(lambda: Select(self.element("bandPreset")).select_by_visible_text(
+            "20m (14〜14.35 MHz)"))
+        self.compared(lambda: Select(self.element("bandPreset")).select_by_visible_text(
+            "40m (7〜7.2 MHz)"))
+        self.assertEqual(self.texts(["bandLow", "bandHigh"]), ["7", "7.2"])
+        # The desktop's figures (tests/response/band_panel_test.cpp; the closed forms in
+        # module_test.js): Butterworth 9 fails at 32 dBc, Chebyshev 7, elliptic 5 with 7 parts.
+        self.assertEqual([[r[0], r[1], r[2], r[5], r[11]] for r in self.rows()],
+                         [["バタワース", "9", "9", "32.00", "×"],
+                          ["チェビシェフ", "7", "7", "52.11", "○"],
+                          ["楕円関数", "5", "7", "53.84", "○"]])
+        self.assertEqual(self.element("bandVerdict").text,
+                         "推奨: 楕円関数 5次（部品 7 個）、遮断周波数 7.2 MHz")
+        self.assertFalse(self.element("applyToCalculator").is_displayed())
+
+        self.element("openRecommended").click()
+        WebDriverWait(self.browser, 10).until(lambda b: self.element("ResponseTitle").text.startswith("楕円関数"))
+        self.assertEqual(self.element("ResponseTitle").text, "楕円関数 5次 T形 — 通過域端 7.2 MHz, 50 Ω")
+        self.assertFalse(self.browser.execute_script(
+            "return document.getElementById('BandPanel').open"))
+        self.assertEqual(self.element("operatingFrequency").get_attribute("value"), "7.2")
+        parts = self.browser.execute_script(
+            "return [...document.querySelectorAll('#partsTable tbody th')].map((c) => c.textContent);")
+        self.assertEqual(len(parts), 7)
+        command = self.element("ResponseCommand").find_element(By.TAG_NAME, "code").text
+        self.assertEqual(command, "horomeru-cli -f 7.2 -r 50 -n 5 --form t --family elliptic "
+                                  "--return-loss 20 --stopband-edge 14 --operating 7.2 "
+                                  "--sweep 0.72:72:401")
+        # The conditions still work on it: a power gives the parts' voltages.
+        self.type_into("power", "100")
+        WebDriverWait(self.browser, 10).until(lambda b: "100 W" in b.execute_script(
+            "return document.querySelector('#partsTable + .note').textContent"))
+        self.type_into("power", "")
+        WebDriverWait(self.browser, 10).until(lambda b: "100 W" not in b.execute_script(
+            "return document.querySelector('#partsTable + .note').textContent"))
+
+        path = pathlib.Path(downloads.name) / "lpf5_t_7.2MHz_50ohm.s2p"
+        self.element("save-touchstone").click()
+        WebDriverWait(self.browser, 20).until(lambda b: path.exists())
+        WebDriverWait(self.browser, 20).until(
+            lambda b: not pathlib.Path(str(path) + ".crdownload").exists())
+        downloaded = path.read_bytes()
+        by_band = subprocess.run([ARGUMENTS.cli, "--band", "40m", "-r", "50", "--form", "t",
+                                  "--operating", "7.2", "--sweep", "0.72:72:401", "--format", "s2p"],
+                                 check=True, capture_output=True).stdout
+        by_family = subprocess.run([ARGUMENTS.cli, *command.split()[1:], "--format", "s2p"],
+                                   check=True, capture_output=True).stdout
+        self.assertEqual(by_band, by_family)
+        same_figures(self, downloaded, by_band)
+        self.element("ResponseClose").click()
+
+    def test_a_butterworth_recommendation_is_typed_into_the_calculator(self):
+        self.open_band_panel()
+        # So lax that order 3 of every family meets: the tie goes to Butterworth.
+        self.compared(lambda: self.type_into("bandHarmonics", "10"))
+        self.compared(lambda: self.type_into("bandReturnLoss", "6"))
+        self.assertTrue(self.element("bandVerdict").text.startswith("推奨: バタワース 3次"))
+        self.element("applyToCalculator").click()
+        WebDriverWait(self.browser, 10).until(lambda b: not b.execute_script(
+            "return document.getElementById('ResponseView').open"))
+        # The -3 dB point where 7.2 MHz keeps 6 dB return loss, fc = 7.2 (10^0.6 - 1)^(1/6),
+        # scaled by 2 pi / 6.28 for the calculator's arithmetic, to six digits.
+        frequency = 7.2 * (10 ** 0.6 - 1) ** (1 / 6) * 2 * 3.141592653589793 / 6.28
+        self.assertEqual(self.texts(["Text1", "Text2"]), [f"{frequency:.6g}", "50"])
+        WebDriverWait(self.browser, 10).until(
+            lambda b: "" not in self.texts(["Text5", "Text6", "Text7", "Text8"]))
+        self.assertEqual(self.browser.execute_script("return document.activeElement.dataset.order"),
+                         "3")
+
+    def test_accessibility_audit_with_the_band_panel_open_also_on_a_phone(self):
+        self.open_band_panel()
+        self.compared(lambda: self.type_into("bandLow", "x"))  # a refused box shows its message
+        self.assertEqual(self.element("bandLowMessage").text, "数値を入力してください（例: 7.0）")
+        self.assertEqual(self.element("bandPreset").get_attribute("value"), "")
+        self.assertFalse(self.element("openRecommended").is_enabled())
+        with open(ARGUMENTS.axe, encoding="utf-8") as file:
+            self.browser.execute_script(file.read())
+        results = self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']})"
+            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
+        self.assertEqual([v for v in results if v[1] in ("serious", "critical")], [])
+        # 390 px: the panel fits the screen, its wide table scrolls on its own.
+        browsers.set_viewport(self.browser, 390, 844, mobile=True)
+        try:
+            self.compared(lambda: self.type_into("bandLow", "7"))
+            widths = self.browser.execute_script(
+                "const d = document.getElementById('BandPanel').getBoundingClientRect();"
+                "const t = document.querySelector('#BandPanel .table');"
+                "return [d.left >= 0 && d.right <= 390, t.scrollWidth > t.clientWidth];")
+            self.assertEqual(widths, [True, True])
+            self.assertTrue(self.element("openRecommended").is_enabled())
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def main():
+    global ARGUMENTS
+    parser = argparse.ArgumentParser(description=__doc__)
+    for option in ("--site", "--axe", "--cli"):
+        parser.add_argument(option, required=True)
+    ARGUMENTS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
