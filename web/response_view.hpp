@@ -34,12 +34,12 @@ struct ConditionTexts {
     // A ladder of its own instead of the calculator's (a design the band panel recommended,
     // band_view.hpp): its family as the command line names it, empty for the calculator's; its
     // cutoff, termination, the return loss its ripple keeps and its stopband edge, the texts the
-    // module gave the page for it.
-    std::string designFamily;
-    std::string designCutoff;
-    std::string designResistance;
-    std::string designReturnLoss;
-    std::string designStopbandEdge;
+    // module gave the page for it. Initialised, so that a list that stops before them needs none.
+    std::string designFamily = {};
+    std::string designCutoff = {};
+    std::string designResistance = {};
+    std::string designReturnLoss = {};
+    std::string designStopbandEdge = {};
 };
 
 // A table as the view shows it: texts only, units in the headers or the cells.
