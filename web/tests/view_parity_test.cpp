@@ -170,8 +170,8 @@ void ViewParityTest::theBandPanelsDesignAsTheDesktopOpensIt_data() {
                                       << "20";
     QTest::newRow("40 m elliptic, pi") << 1 << "50"
                                        << "20";
-    QTest::newRow("40 m Chebyshev at 14 dB") << 0 << "45"
-                                             << "14";
+    QTest::newRow("40 m Chebyshev at 35 dBc, 14 dB") << 0 << "35"
+                                                     << "14";
     QTest::newRow("40 m Butterworth, pi") << 1 << "10"
                                           << "6";
 }
