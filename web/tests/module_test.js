@@ -138,7 +138,8 @@ createHoromeru().then((module) => {
     return 10 * Math.log10(1 + epsilon2 * t * t);
   };
   // The native command line, for the figures no closed form gives and for the files' bytes.
-  const cli = (...options) => execFileSync(process.argv[3], options, { encoding: "utf8" });
+  const cli = (...options) => execFileSync(process.argv[3], options,
+                                           { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
   // Numbers within 1e-12 relative of the command line's (or absolute below one), the text around
   // them the same: the browser's C library may round the last digit of a log the other way. Where
   // the worst return loss lies (at_mhz) is a search's answer on a flat minimum, whose place moves
@@ -190,10 +191,13 @@ createHoromeru().then((module) => {
     ["a Butterworth recommendation goes to the calculator",
      () => { const a = band({ bandHarmonics: "10", bandReturnLoss: "6" });
              const v = viewOf(a.open.order, a.open.form, JSON.stringify(a.open.conditions));
-             return [a.apply, v.title, v.commandLine.includes(" --exact ")]; },
+             const file = JSON.parse(module.ccall("horomeru_save", "string", ["number", "number", "string", "string"],
+                                                  [3, a.open.order, a.open.form, JSON.stringify(a.open.conditions)]));
+             return [a.apply, v.title, v.commandLine.includes(" --exact "),
+                     sameFigures(file.text, cli(...file.commandLine.split(" ").slice(1)))]; },
      [{ frequency: String(Number((7.2 * (10 ** 0.6 - 1) ** (1 / 6) * 2 * Math.PI / 6.28).toPrecision(6))),
         resistance: "50", order: 3 },
-      `3次 T形 — ${Number((7.2 * (10 ** 0.6 - 1) ** (1 / 6)).toPrecision(6))} MHz, 50 Ω`, true]],
+      `3次 T形 — ${Number((7.2 * (10 ** 0.6 - 1) ** (1 / 6)).toPrecision(6))} MHz, 50 Ω`, true, true]],
     ["nothing meets 150 dBc: by how much each falls short",
      () => { const a = band({ bandHarmonics: "150" }); return [a.verdict.split("\n")[0], a.verdict.split("\n").length, a.open, a.apply]; },
      ["9次までどの方式も条件を満たしません:", 4, null, null]],
