@@ -17,8 +17,12 @@ std::string decibels(double value) {
     return formats::fixedNumber(value, 2);
 }
 
+// Strings are appended to, not made from a literal plus a temporary: for that GCC 12 at -O2
+// warns falsely of an overlap (-Wrestrict).
 std::string marginText(double margin) {
-    return (margin >= 0 ? "+" : "") + decibels(std::abs(margin) < 0.005 ? 0.0 : margin);
+    std::string text = margin >= 0 ? "+" : "";
+    text += decibels(std::abs(margin) < 0.005 ? 0.0 : margin);
+    return text;
 }
 
 } // namespace
@@ -74,16 +78,18 @@ std::string bandEdgeProblem(double lowMHz, double highMHz) {
 std::string bandVerdict(const filter::BandComparison& comparison) {
     if (comparison.recommended) {
         const filter::FamilyCandidate& c = comparison.candidates[*comparison.recommended];
-        return "推奨: " + familyTitleText(c.family) + " " + std::to_string(c.order) + "次（部品 " +
-               std::to_string(c.parts) + " 個）、遮断周波数 " +
-               formats::compactNumber(c.cutoffMHz, 6) + " MHz";
+        std::string text = "推奨: ";
+        text += familyTitleText(c.family) + " " + std::to_string(c.order) + "次（部品 " +
+                std::to_string(c.parts) + " 個）、遮断周波数 " +
+                formats::compactNumber(c.cutoffMHz, 6) + " MHz";
+        return text;
     }
     std::string text = "9次までどの方式も条件を満たしません:";
     for (const filter::FamilyCandidate& c : comparison.candidates) {
         std::string shorts;
         const auto add = [&shorts](const char* what, double margin) {
-            shorts +=
-                (shorts.empty() ? "" : "、") + std::string(what) + decibels(-margin) + " dB 不足";
+            shorts += shorts.empty() ? "" : "、";
+            shorts += std::string(what) + decibels(-margin) + " dB 不足";
         };
         if (c.secondMarginDb < 0) {
             add("第2高調波が ", c.secondMarginDb);
@@ -94,7 +100,8 @@ std::string bandVerdict(const filter::BandComparison& comparison) {
         if (c.returnLossMarginDb < -0.005) {
             add("反射損失が ", c.returnLossMarginDb);
         }
-        text += "\n" + familyTitleText(c.family) + " " + std::to_string(c.order) + "次: " + shorts;
+        text += '\n';
+        text += familyTitleText(c.family) + " " + std::to_string(c.order) + "次: " + shorts;
     }
     return text;
 }
