@@ -158,10 +158,10 @@
     opener = element("button", { type: "button", id: "designForBand",
                                  title: panel.designForBandDescription }, panel.designForBand);
     byId("ResponseSaves").after(opener);
+    // A new panel each time, with the desktop panel's first texts, as the desktop opens one.
     opener.addEventListener("click", async () => {
-      if (!dialog) {
-        build();
-      }
+      dialog?.remove();
+      build();
       await compare();
       dialog.showModal();
       byId("bandPreset").focus();
