@@ -15,6 +15,7 @@ import tempfile
 import unittest
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import browser as browsers
@@ -183,6 +184,16 @@ class BandTest(unittest.TestCase):
             self.assertTrue(self.element("openRecommended").is_enabled())
         finally:
             self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        # Escape closes the panel as it closes a dialog; the keyboard is back on its button, and
+        # the panel opens anew with its first texts.
+        self.element("bandLow").send_keys(Keys.ESCAPE)
+        WebDriverWait(self.browser, 10).until(lambda b: not b.execute_script(
+            "return document.getElementById('BandPanel').open"))
+        self.assertEqual(self.focused(), "designForBand")
+        self.element("designForBand").click()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
+            "return document.getElementById('BandPanel').open"))
+        self.assertEqual(self.texts(["bandLow", "bandHigh", "bandPower"]), ["7.0", "7.2", ""])
 
 
 def main():
