@@ -143,9 +143,36 @@ std::vector<PartSensitivity> sensitivitiesOf(const LadderDesign& ladder,
 
 } // namespace
 
-MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& request,
-                         const MonteCarloRequest& monteCarlo,
-                         const std::function<bool(int)>& progress) {
+struct MonteCarloRun::State {
+    Analysis analysis;
+    AnalysisRequest request;
+    MonteCarloRequest asked;
+    MonteCarlo result;
+    std::size_t trials = 0;
+    std::size_t points = 0;
+    std::vector<double> frequencies;
+    std::vector<Limit> limits;
+    std::vector<SpecFigure> limitFigures;
+    std::vector<std::size_t> limitPassed;
+    std::vector<double> s21;
+    std::vector<double> returnLoss;
+    std::vector<double> halfPower;
+    std::vector<double> worst;
+    std::vector<std::vector<double>> harmonics;
+    std::size_t passed = 0;
+    RandomStream random;
+    LadderDesign trial;
+    std::size_t done = 0;
+
+    State(const Analysis& a, const AnalysisRequest& r, const MonteCarloRequest& m)
+        : analysis(a), request(r), asked(m), random(m.seed) {}
+
+    const LadderDesign& nominal() const { return analysis.analysed(); }
+    void runTrial();
+};
+
+MonteCarloRun::MonteCarloRun(const Analysis& analysis, const AnalysisRequest& request,
+                             const MonteCarloRequest& monteCarlo) {
     const double capacitorTolerance = capacitorToleranceOf(request, monteCarlo.tolerances);
     const double inductorTolerance = inductorToleranceOf(analysis, monteCarlo.tolerances);
     requireTolerance(capacitorTolerance, "the capacitors' tolerance in %");
@@ -169,129 +196,171 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
                                     " trials times points");
     }
 
-    const LadderDesign& nominal = analysis.analysed();
+    state_ = std::make_unique<State>(analysis, request, monteCarlo);
+    State& s = *state_;
+    s.trials = trials;
+    s.points = points;
+    const LadderDesign& nominal = s.nominal();
     const Losses& losses = request.losses;
-    MonteCarlo result{capacitorTolerance,
-                      inductorTolerance,
-                      monteCarlo.tolerances.spread,
-                      monteCarlo.trials,
-                      monteCarlo.seed,
-                      {},
-                      {},
-                      {},
-                      std::nullopt,
-                      std::nullopt,
-                      {},
-                      std::nullopt,
-                      {},
-                      true,
-                      {},
-                      {}};
-    std::vector<double> frequencies;
+    s.result = MonteCarlo{capacitorTolerance,
+                          inductorTolerance,
+                          monteCarlo.tolerances.spread,
+                          monteCarlo.trials,
+                          monteCarlo.seed,
+                          {},
+                          {},
+                          {},
+                          std::nullopt,
+                          std::nullopt,
+                          {},
+                          std::nullopt,
+                          {},
+                          true,
+                          {},
+                          {}};
     for (const ResponsePoint& point : analysis.response) {
-        frequencies.push_back(point.frequencyMHz);
+        s.frequencies.push_back(point.frequencyMHz);
     }
-    result.frequenciesMHz = frequencies;
+    s.result.frequenciesMHz = s.frequencies;
 
-    std::vector<Limit> limits;
-    std::vector<SpecFigure> limitFigures;
     const auto addLimit = [&](const std::optional<double>& limit, Figure figure, SpecFigure shown) {
         if (limit) {
-            limits.push_back({figure, *limit});
-            limitFigures.push_back(shown);
+            s.limits.push_back({figure, *limit});
+            s.limitFigures.push_back(shown);
         }
     };
     addLimit(spec.secondHarmonicDb, SecondHarmonic, SpecFigure::SecondHarmonic);
     addLimit(spec.thirdHarmonicDb, ThirdHarmonic, SpecFigure::ThirdHarmonic);
     addLimit(spec.returnLossDb, ReturnLoss, SpecFigure::ReturnLoss);
-    std::vector<std::size_t> limitPassed(limits.size(), 0);
-    if (!limits.empty()) {
+    s.limitPassed.assign(s.limits.size(), 0);
+    if (!s.limits.empty()) {
         const double f0 = *request.operatingMHz;
         const std::vector<HarmonicAttenuation> h = harmonicAttenuation(nominal, f0, losses);
         const std::array<double, FigureCount> figures{h.at(0).attenuationDb, h.at(1).attenuationDb,
                                                       worstReturnLoss(nominal, f0, losses)};
-        result.nominalMeetsSpec = meetsLimits(figures, limits);
+        s.result.nominalMeetsSpec = meetsLimits(figures, s.limits);
     }
+    s.s21.resize(trials * points);
+    s.returnLoss.resize(trials * points);
+    s.trial = nominal;
+}
 
-    std::vector<double> s21(trials * points);
-    std::vector<double> returnLoss(trials * points);
-    std::vector<double> halfPower;
-    std::vector<double> worst;
-    std::vector<std::vector<double>> harmonics;
-    std::size_t passed = 0;
-    RandomStream random(monteCarlo.seed);
-    LadderDesign trial = nominal;
-    for (std::size_t t = 0; t < trials; ++t) {
-        for (std::size_t k = 0; k < nominal.elements.size(); ++k) {
-            const bool capacitor = nominal.elements[k].kind == ElementKind::Capacitor;
-            trial.elements[k].value = perturbedValue(
-                nominal.elements[k].value, capacitor ? capacitorTolerance : inductorTolerance,
-                monteCarlo.tolerances.spread, random);
+MonteCarloRun::~MonteCarloRun() = default;
+MonteCarloRun::MonteCarloRun(MonteCarloRun&&) noexcept = default;
+MonteCarloRun& MonteCarloRun::operator=(MonteCarloRun&&) noexcept = default;
+
+void MonteCarloRun::State::runTrial() {
+    const std::size_t t = done;
+    const LadderDesign& ladder = nominal();
+    const Losses& losses = request.losses;
+    const double capacitorTolerance = result.capacitorTolerance;
+    const double inductorTolerance = result.inductorTolerance;
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const bool capacitor = ladder.elements[k].kind == ElementKind::Capacitor;
+        trial.elements[k].value =
+            perturbedValue(ladder.elements[k].value,
+                           capacitor ? capacitorTolerance : inductorTolerance,
+                           asked.tolerances.spread, random);
+    }
+    const std::vector<ResponsePoint> response = sweep(trial, frequencies, losses);
+    for (std::size_t i = 0; i < points; ++i) {
+        s21[t * points + i] = bandS21(response[i]);
+        returnLoss[t * points + i] = bandReturnLoss(response[i]);
+    }
+    TrialRecord record{{}, halfPowerFrequencyMHz(trial, losses), std::nullopt, {}, true};
+    if (record.halfPowerMHz) {
+        halfPower.push_back(*record.halfPowerMHz);
+    }
+    std::array<double, FigureCount> figures{std::nan(""), std::nan(""), std::nan("")};
+    if (request.operatingMHz) {
+        const double f0 = *request.operatingMHz;
+        record.worstReturnLossDb = worstReturnLoss(trial, f0, losses);
+        worst.push_back(*record.worstReturnLossDb);
+        figures[ReturnLoss] = *record.worstReturnLossDb;
+        const std::vector<HarmonicAttenuation> h = harmonicAttenuation(trial, f0, losses);
+        harmonics.resize(h.size());
+        for (std::size_t m = 0; m < h.size(); ++m) {
+            const double db = std::isnan(h[m].attenuationDb)
+                                  ? -kLowestBandDb
+                                  : std::min(h[m].attenuationDb, -kLowestBandDb);
+            harmonics[m].push_back(db);
+            record.harmonicAttenuationDb.push_back(db);
         }
-        const std::vector<ResponsePoint> response = sweep(trial, frequencies, losses);
-        for (std::size_t i = 0; i < points; ++i) {
-            s21[t * points + i] = bandS21(response[i]);
-            returnLoss[t * points + i] = bandReturnLoss(response[i]);
+        figures[SecondHarmonic] = record.harmonicAttenuationDb.at(0);
+        figures[ThirdHarmonic] = record.harmonicAttenuationDb.at(1);
+    }
+    record.passed = meetsLimits(figures, limits);
+    for (std::size_t l = 0; l < limits.size(); ++l) {
+        limitPassed[l] += meetsLimits(figures, std::span(&limits[l], 1)) ? 1u : 0u;
+    }
+    passed += record.passed ? 1 : 0;
+    if (asked.keepTrials) {
+        for (const LadderElement& element : trial.elements) {
+            record.values.push_back(element.value);
         }
-        TrialRecord record{{}, halfPowerFrequencyMHz(trial, losses), std::nullopt, {}, true};
-        if (record.halfPowerMHz) {
-            halfPower.push_back(*record.halfPowerMHz);
+        result.records.push_back(std::move(record));
+    }
+    ++done;
+}
+
+bool MonteCarloRun::step(int trials) {
+    for (int n = 0; n < trials && state_->done < state_->trials; ++n) {
+        state_->runTrial();
+    }
+    return done();
+}
+
+int MonteCarloRun::trialsDone() const {
+    return static_cast<int>(state_->done);
+}
+
+int MonteCarloRun::trials() const {
+    return static_cast<int>(state_->trials);
+}
+
+bool MonteCarloRun::done() const {
+    return state_->done == state_->trials;
+}
+
+MonteCarlo MonteCarloRun::finish(const std::function<bool()>& stillWanted) {
+    State& s = *state_;
+    MonteCarlo& result = s.result;
+    fillBand(result.s21Db, s.s21, s.trials, s.points);
+    fillBand(result.returnLossDb, s.returnLoss, s.trials, s.points);
+    if (!s.halfPower.empty()) {
+        result.halfPowerMHz = spreadOf(s.halfPower);
+    }
+    if (!s.worst.empty()) {
+        result.worstReturnLossDb = spreadOf(s.worst);
+    }
+    for (std::vector<double>& harmonic : s.harmonics) {
+        result.harmonicAttenuationDb.push_back(spreadOf(harmonic));
+    }
+    if (!s.limits.empty()) {
+        result.yield = yieldOf(s.passed, s.trials);
+        for (std::size_t l = 0; l < s.limits.size(); ++l) {
+            result.limitYields.push_back(
+                {s.limitFigures[l], s.limits[l].lowest, yieldOf(s.limitPassed[l], s.trials)});
         }
-        std::array<double, FigureCount> figures{std::nan(""), std::nan(""), std::nan("")};
-        if (request.operatingMHz) {
-            const double f0 = *request.operatingMHz;
-            record.worstReturnLossDb = worstReturnLoss(trial, f0, losses);
-            worst.push_back(*record.worstReturnLossDb);
-            figures[ReturnLoss] = *record.worstReturnLossDb;
-            const std::vector<HarmonicAttenuation> h = harmonicAttenuation(trial, f0, losses);
-            harmonics.resize(h.size());
-            for (std::size_t m = 0; m < h.size(); ++m) {
-                const double db = std::isnan(h[m].attenuationDb)
-                                      ? -kLowestBandDb
-                                      : std::min(h[m].attenuationDb, -kLowestBandDb);
-                harmonics[m].push_back(db);
-                record.harmonicAttenuationDb.push_back(db);
-            }
-            figures[SecondHarmonic] = record.harmonicAttenuationDb.at(0);
-            figures[ThirdHarmonic] = record.harmonicAttenuationDb.at(1);
-        }
-        record.passed = meetsLimits(figures, limits);
-        for (std::size_t l = 0; l < limits.size(); ++l) {
-            limitPassed[l] += meetsLimits(figures, std::span(&limits[l], 1)) ? 1u : 0u;
-        }
-        passed += record.passed ? 1 : 0;
-        if (monteCarlo.keepTrials) {
-            for (const LadderElement& element : trial.elements) {
-                record.values.push_back(element.value);
-            }
-            result.records.push_back(std::move(record));
-        }
-        if (progress && !progress(static_cast<int>(t + 1))) {
+    }
+    result.sensitivities = sensitivitiesOf(s.nominal(), s.request,
+                                           [&] { return !stillWanted || stillWanted(); });
+    return std::move(result);
+}
+
+MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& request,
+                         const MonteCarloRequest& monteCarlo,
+                         const std::function<bool(int)>& progress) {
+    MonteCarloRun run(analysis, request, monteCarlo);
+    while (!run.step(1)) {
+        if (progress && !progress(run.trialsDone())) {
             throw MonteCarloCancelled();
         }
     }
-
-    fillBand(result.s21Db, s21, trials, points);
-    fillBand(result.returnLossDb, returnLoss, trials, points);
-    if (!halfPower.empty()) {
-        result.halfPowerMHz = spreadOf(halfPower);
+    if (progress && !progress(run.trialsDone())) {
+        throw MonteCarloCancelled();
     }
-    if (!worst.empty()) {
-        result.worstReturnLossDb = spreadOf(worst);
-    }
-    for (std::vector<double>& harmonic : harmonics) {
-        result.harmonicAttenuationDb.push_back(spreadOf(harmonic));
-    }
-    if (!limits.empty()) {
-        result.yield = yieldOf(passed, trials);
-        for (std::size_t l = 0; l < limits.size(); ++l) {
-            result.limitYields.push_back(
-                {limitFigures[l], limits[l].lowest, yieldOf(limitPassed[l], trials)});
-        }
-    }
-    result.sensitivities =
-        sensitivitiesOf(nominal, request, [&] { return !progress || progress(monteCarlo.trials); });
-    return result;
+    return run.finish([&] { return !progress || progress(monteCarlo.trials); });
 }
 
 std::vector<std::size_t>

@@ -70,6 +70,37 @@ TEST(MonteCarlo, ASeedNamesTheSameTrialsInEveryBuild) {
     EXPECT_NE(run.records[0].values, other.records[0].values);
 }
 
+// A front end with one thread takes the trials a few at a time: however they are split, the
+// seed's trials and every figure are those of the run in one go.
+TEST(MonteCarlo, ARunInStepsIsTheRunInOneGo) {
+    const AnalysisRequest request = fortyMetres();
+    const filter::Analysis analysis = filter::analyse(request);
+    const filter::MonteCarlo whole = filter::runMonteCarlo(analysis, request, withSpec(200, 2026));
+    for (const int chunk : {1, 7, 200, 1000}) {
+        filter::MonteCarloRun run(analysis, request, withSpec(200, 2026));
+        int steps = 0;
+        while (!run.step(chunk)) {
+            ++steps;
+            EXPECT_EQ(run.trialsDone(), steps * chunk);
+        }
+        EXPECT_EQ(run.trialsDone(), 200);
+        const filter::MonteCarlo stepped = run.finish();
+        ASSERT_EQ(stepped.records.size(), whole.records.size());
+        for (std::size_t t = 0; t < whole.records.size(); ++t) {
+            EXPECT_EQ(stepped.records[t].values, whole.records[t].values) << chunk;
+        }
+        EXPECT_EQ(stepped.yield->passed, whole.yield->passed) << chunk;
+        EXPECT_EQ(stepped.s21Db.p5, whole.s21Db.p5) << chunk;
+        EXPECT_EQ(stepped.returnLossDb.p95, whole.returnLossDb.p95) << chunk;
+        EXPECT_EQ(stepped.sensitivities[0].worstReturnLossDb,
+                  whole.sensitivities[0].worstReturnLossDb)
+            << chunk;
+    }
+    // A request out of range is refused when the run is made, before any trial.
+    MonteCarloRequest tooMany = withSpec(0, 1);
+    EXPECT_THROW(filter::MonteCarloRun(analysis, request, tooMany), std::invalid_argument);
+}
+
 TEST(MonteCarlo, PartsStayWithinTheirTolerancesAndDefaultsFollowSeriesAndCore) {
     const AnalysisRequest request = fortyMetres();
     const filter::Analysis analysis = filter::analyse(request);
