@@ -257,10 +257,9 @@ void MonteCarloRun::State::runTrial() {
     const double inductorTolerance = result.inductorTolerance;
     for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
         const bool capacitor = ladder.elements[k].kind == ElementKind::Capacitor;
-        trial.elements[k].value =
-            perturbedValue(ladder.elements[k].value,
-                           capacitor ? capacitorTolerance : inductorTolerance,
-                           asked.tolerances.spread, random);
+        trial.elements[k].value = perturbedValue(ladder.elements[k].value,
+                                                 capacitor ? capacitorTolerance : inductorTolerance,
+                                                 asked.tolerances.spread, random);
     }
     const std::vector<ResponsePoint> response = sweep(trial, frequencies, losses);
     for (std::size_t i = 0; i < points; ++i) {
@@ -343,8 +342,8 @@ MonteCarlo MonteCarloRun::finish(const std::function<bool()>& stillWanted) {
                 {s.limitFigures[l], s.limits[l].lowest, yieldOf(s.limitPassed[l], s.trials)});
         }
     }
-    result.sensitivities = sensitivitiesOf(s.nominal(), s.request,
-                                           [&] { return !stillWanted || stillWanted(); });
+    result.sensitivities =
+        sensitivitiesOf(s.nominal(), s.request, [&] { return !stillWanted || stillWanted(); });
     return std::move(result);
 }
 
