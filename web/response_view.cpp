@@ -816,18 +816,22 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
                       .add("error", quoted(computed.read.fields[field].error))
                       .done();
     }
+    fields += ']';
     // The tolerance boxes' messages show whether or not a run is asked for, as on the desktop.
     const ToleranceRead tolerance = readTolerance(conditions);
+    std::string toleranceFields = "[";
     for (std::size_t field = 0; field < response::kToleranceFields.size(); ++field) {
-        fields += Object()
-                      .add("name", quoted(response::kToleranceFields[field].objectName))
-                      .add("error", quoted(tolerance.errors[field]))
-                      .done();
+        toleranceFields += field == 0 ? "" : ",";
+        toleranceFields += Object()
+                               .add("name", quoted(response::kToleranceFields[field].objectName))
+                               .add("error", quoted(tolerance.errors[field]))
+                               .done();
     }
-    fields += ']';
+    toleranceFields += ']';
     Object view;
     view.add("title", quoted(title(order, form, inputs)))
         .add("fields", fields)
+        .add("toleranceFields", toleranceFields)
         .add("enabled", Object()
                             .add("parallelPairs", boolean(computed.read.pairsEnabled))
                             .add("retune", boolean(computed.read.retuneEnabled))

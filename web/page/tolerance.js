@@ -57,6 +57,10 @@
   };
 
   document.addEventListener("horomeru-view", (event) => {
+    for (const field of event.detail.toleranceFields) {
+      view.byId(`${field.name}Message`).textContent = field.error;
+      view.byId(field.name).setAttribute("aria-invalid", field.error ? "true" : "false");
+    }
     const tolerance = event.detail.tolerance;
     const shown = parts();
     if (shown) {
