@@ -950,12 +950,16 @@ std::string conditionsKey(int order, calc::LadderForm form, calc::DesignInputs i
 
 std::string monteCarloStepJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                                const ConditionTexts& conditions) {
+    const std::string key = conditionsKey(order, form, inputs, conditions);
+    // A run under way for these conditions goes on without the figures made again.
+    if (std::optional<std::string> step = stepHeldRunJson(key)) {
+        return *step;
+    }
     const Computed computed = compute(order, form, inputs, conditions);
     if (!computed.analysis) {
         return "null";
     }
-    return stepToleranceJson(conditionsKey(order, form, inputs, conditions), *computed.analysis,
-                             *computed.read.request, conditions);
+    return stepToleranceJson(key, *computed.analysis, *computed.read.request, conditions);
 }
 
 namespace {

@@ -178,27 +178,45 @@ const filter::MonteCarlo* heldResult(const std::string& key) {
     return run.key == key && run.result ? &*run.result : nullptr;
 }
 
+namespace {
+
+// Takes the held run a step on; the state as {"running", "done", "total"}.
+std::string stepJson(Held& run) {
+    const int total = run.run->trials();
+    bool running = true;
+    if (run.run->step(kTrialsPerStep)) {
+        try {
+            run.result = run.run->finish();
+        } catch (const std::exception& error) {
+            run.failure = error.what();
+        }
+        run.run.reset();
+        running = false;
+    }
+    const int done = running ? run.run->trialsDone() : total;
+    return std::string("{\"running\":") + (running ? "true" : "false") +
+           ",\"done\":" + std::to_string(done) + ",\"total\":" + std::to_string(total) + "}";
+}
+
+} // namespace
+
+std::optional<std::string> stepHeldRunJson(const std::string& key) {
+    Held& run = held();
+    if (run.key != key || !run.run) {
+        return std::nullopt;
+    }
+    return stepJson(run);
+}
+
 std::string stepToleranceJson(const std::string& key, const filter::Analysis& analysis,
                               const filter::AnalysisRequest& request,
                               const ConditionTexts& conditions) {
-    ToleranceView view = toleranceView(key, analysis, request, conditions);
-    Held& run = held();
+    const ToleranceView view = toleranceView(key, analysis, request, conditions);
     if (view.running) {
-        if (run.run->step(kTrialsPerStep)) {
-            try {
-                run.result = run.run->finish();
-            } catch (const std::exception& error) {
-                run.failure = error.what();
-            }
-            run.run.reset();
-            view.running = false;
-        } else {
-            view.done = run.run->trialsDone();
-        }
+        return stepJson(held());
     }
-    return std::string("{\"running\":") + (view.running ? "true" : "false") +
-           ",\"done\":" + std::to_string(view.done) + ",\"total\":" + std::to_string(view.total) +
-           "}";
+    return std::string("{\"running\":false,\"done\":") + std::to_string(view.done) +
+           ",\"total\":" + std::to_string(view.total) + "}";
 }
 
 std::vector<TextTable> toleranceTables(const filter::MonteCarlo& run) {

@@ -55,6 +55,10 @@ std::string stepToleranceJson(const std::string& key, const filter::Analysis& an
                               const filter::AnalysisRequest& request,
                               const ConditionTexts& conditions);
 
+// The next few trials of the run held for `key` while it is under way, without the figures
+// again: nullopt when no run for `key` is under way (then stepToleranceJson starts one).
+std::optional<std::string> stepHeldRunJson(const std::string& key);
+
 // The yield, spread and sensitivity tables of a result, as the desktop copies them.
 std::vector<TextTable> toleranceTables(const filter::MonteCarlo& run);
 
