@@ -163,13 +163,15 @@ class MonteCarloRun {
     MonteCarloRun(MonteCarloRun&&) noexcept;
     MonteCarloRun& operator=(MonteCarloRun&&) noexcept;
 
-    // Up to `trials` more trials; true once every trial is done.
+    // Up to `trials` more trials; once they are all done, one piece of the figures that follow
+    // (the bands and yields, then one figure's sensitivities) a call. True when nothing is left.
     bool step(int trials);
     int trialsDone() const;
     int trials() const;
     bool done() const;
-    // The result once every trial is done: bands, spreads, yields and the sensitivities, whose
-    // evaluations ask `stillWanted` first (false: MonteCarloCancelled). Call once.
+    // The result, with whatever is left done first: bands, spreads, yields and the
+    // sensitivities, whose evaluations ask `stillWanted` first (false: MonteCarloCancelled).
+    // Call once.
     MonteCarlo finish(const std::function<bool()>& stillWanted = {});
 
   private:

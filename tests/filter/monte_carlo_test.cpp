@@ -6,6 +6,7 @@
 
 #include "filter/monte_carlo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -79,11 +80,17 @@ TEST(MonteCarlo, ARunInStepsIsTheRunInOneGo) {
     for (const int chunk : {1, 7, 200, 1000}) {
         filter::MonteCarloRun run(analysis, request, withSpec(200, 2026));
         int steps = 0;
+        int finishing = 0; // the steps after the last trial: bands, then each figure's moves
         while (!run.step(chunk)) {
             ++steps;
-            EXPECT_EQ(run.trialsDone(), steps * chunk);
+            EXPECT_EQ(run.trialsDone(), std::min(steps * chunk, 200));
+            finishing += steps * chunk >= 200 ? 1 : 0;
         }
         EXPECT_EQ(run.trialsDone(), 200);
+        // The step of the last trial, then one a piece: the two bands (21 points, one piece
+        // each), the spreads and yields, the half-power frequency's moves, the match's and
+        // 2 … 5 f0's; the last piece's step says done.
+        EXPECT_EQ(finishing, 1 + (2 + 1 + 2 + 4) - 1) << chunk;
         const filter::MonteCarlo stepped = run.finish();
         ASSERT_EQ(stepped.records.size(), whole.records.size());
         for (std::size_t t = 0; t < whole.records.size(); ++t) {
