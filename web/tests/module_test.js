@@ -143,7 +143,7 @@ createHoromeru().then((module) => {
       JSON.parse(module.ccall("horomeru_save", "string", ["number", "number", "string", "string"],
                               [kind, 7, "pi", withCore(extra)]));
     const table = (answer, id) => answer.tables.find((t) => t.id === id);
-    const monteCarlo = { monteCarlo: true, trials: "200", seed: "2026", min2f0: "40",
+    const monteCarlo = { monteCarlo: true, trials: "200", seed: "2026", min2f0: "19",
                          minReturnLoss: "15" };
     return [
       ["a core's turns, wire and cut length are the command line's",
@@ -207,7 +207,7 @@ createHoromeru().then((module) => {
          const report = JSON.parse(cliOutput(
            "horomeru-cli -f 10 -r 50 -n 7 --form pi --series E12 --retune --core T50-2 " +
            "--operating 7.1 --power 100 --sweep 1:100:401 --trials 200 --seed 2026 " +
-           "--min-2f0 40 --min-return-loss 15 --format json")).monte_carlo;
+           "--min-2f0 19 --min-return-loss 15 --format json")).monte_carlo;
          const percent = (share) => `${Number((share * 100).toPrecision(4))} %`;
          return [true, 200, true, "歩留まり ",
                  [percent(report.yield.share), percent(report.yield.standard_error),
