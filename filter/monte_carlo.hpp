@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -150,6 +151,34 @@ MonteCarlo runMonteCarlo(const Analysis& analysis, const AnalysisRequest& reques
 // The parts of `sensitivities` ranked by how much they move one figure (by magnitude, largest
 // first; of equal moves, ladder order): indices into the vector. `figure` reads one figure of a
 // part's sensitivity; a part without it ranks last.
+// A run taken a few trials at a time, for a front end that has one thread and must not stop
+// answering while it goes: the same draws in the same order as runMonteCarlo, so the same seed
+// gives the same result however the trials are split. The constructor checks the request as
+// runMonteCarlo does (and throws the same); the analysis and request are copied.
+class MonteCarloRun {
+  public:
+    MonteCarloRun(const Analysis& analysis, const AnalysisRequest& request,
+                  const MonteCarloRequest& monteCarlo);
+    ~MonteCarloRun();
+    MonteCarloRun(MonteCarloRun&&) noexcept;
+    MonteCarloRun& operator=(MonteCarloRun&&) noexcept;
+
+    // Up to `trials` more trials; once they are all done, one piece of the figures that follow
+    // (the bands and yields, then one figure's sensitivities) a call. True when nothing is left.
+    bool step(int trials);
+    int trialsDone() const;
+    int trials() const;
+    bool done() const;
+    // The result, with whatever is left done first: bands, spreads, yields and the
+    // sensitivities, whose evaluations ask `stillWanted` first (false: MonteCarloCancelled).
+    // Call once.
+    MonteCarlo finish(const std::function<bool()>& stillWanted = {});
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 std::vector<std::size_t>
 rankSensitivities(const std::vector<PartSensitivity>& sensitivities,
                   const std::function<std::optional<double>(const PartSensitivity&)>& figure);

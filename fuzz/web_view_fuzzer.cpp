@@ -6,10 +6,14 @@
 // refused says why, and then nothing is computed (no table, no file); with every box accepted and
 // the design within the engine's ranges, the three tables are there and no figure in them reads nan
 // or inf; the JSON the page parses holds no raw control character; a save gives a file exactly when
-// there are figures (Touchstone may refuse a reflection that vanishes); and nothing throws. Any
-// violation traps, so libFuzzer keeps the input.
+// there are figures (Touchstone may refuse a reflection that vanishes); and nothing throws. The
+// toroid choice and the tolerance boxes are fed too: a refused tolerance box asks for no run and
+// shows no yield, and a step of a run gives JSON without raw control characters. Any violation
+// traps, so libFuzzer keeps the input.
 
+#include "response/tolerance_text.hpp"
 #include "web/response_view.hpp"
+#include "web/tolerance_view.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     conditions.power = data.ConsumeRandomLengthString(32);
     conditions.inductorQ = data.ConsumeRandomLengthString(32);
     conditions.capacitorQ = data.ConsumeRandomLengthString(32);
+    const std::vector<response::CoreChoice> cores = response::coreChoices();
+    const auto core = data.ConsumeIntegralInRange<std::size_t>(0, cores.size());
+    conditions.core = core < cores.size() ? cores[core].key : data.ConsumeRandomLengthString(8);
+    conditions.monteCarlo = data.ConsumeBool();
+    conditions.distribution = data.ConsumeIntegralInRange(-1, 2);
+    for (std::string* box :
+         {&conditions.capacitorTolerance, &conditions.inductorTolerance, &conditions.trials,
+          &conditions.seed, &conditions.min2f0, &conditions.min3f0, &conditions.minReturnLoss}) {
+        *box = data.ConsumeRandomLengthString(24);
+    }
 
     const web::ViewTexts view = web::viewTexts(order, form, inputs, conditions);
     bool anyRefused = false;
@@ -93,6 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string json = web::responseViewJson(order, form, inputs, conditions);
     if (hasControlCharacter(json)) {
         violation("a raw control character in the view's JSON", json.substr(0, 200));
+    }
+    const web::ToleranceRead tolerance = web::readTolerance(conditions);
+    bool toleranceRefused = false;
+    for (const std::string& error : tolerance.errors) {
+        toleranceRefused = toleranceRefused || !error.empty();
+    }
+    if (toleranceRefused == tolerance.asked.has_value()) {
+        violation("a refused tolerance box and a run asked for", conditions.trials);
+    }
+    if (toleranceRefused && json.find("\"yieldTable\"") != std::string::npos) {
+        violation("a yield from a refused tolerance box", conditions.trials);
+    }
+    if (conditions.monteCarlo) {
+        const std::string step = web::monteCarloStepJson(order, form, inputs, conditions);
+        if (hasControlCharacter(step) || step.empty()) {
+            violation("a step of the run that is no JSON", step.substr(0, 200));
+        }
     }
     const auto kind = static_cast<web::SaveKind>(data.ConsumeIntegralInRange(0, 3));
     const std::string file = web::saveJson(order, form, inputs, conditions, kind);

@@ -15,6 +15,8 @@ QStringList qtTexts(const std::vector<std::string>& texts) {
     return out;
 }
 
+} // namespace
+
 // The texts come from table_text.hpp, which the web page's view shares.
 TextTable qtTable(const TableText& table) {
     TextTable out{QString::fromStdString(table.title),
@@ -26,8 +28,6 @@ TextTable qtTable(const TableText& table) {
     }
     return out;
 }
-
-} // namespace
 
 QString elementValueText(double value, calc::ElementKind kind, int digits) {
     return QString::fromStdString(elementValueString(value, kind, digits));

@@ -33,6 +33,10 @@ TextTable passbandTable(const filter::Analysis& analysis, const filter::Analysis
 // between tables.
 QString tabSeparated(std::span<const TextTable> tables);
 
+struct TableText;
+// A table of table_text.hpp's (or tolerance_text.hpp's), shared with the web page, as Qt texts.
+TextTable qtTable(const TableText& table);
+
 // An element value in the calculator's units: inductors in µH, capacitors in pF.
 QString elementValueText(double value, calc::ElementKind kind, int digits);
 

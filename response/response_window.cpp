@@ -13,6 +13,7 @@
 #include "response/number_format.hpp"
 #include "response/plot_image.hpp"
 #include "response/response_plot.hpp"
+#include "response/tolerance_text.hpp"
 #include "ui-common/application.hpp"
 #include "ui-common/ladder_names.hpp"
 #include "ui-common/qt_text.hpp"
@@ -235,17 +236,7 @@ void fillTable(QTableWidget& table, QLabel& note, const TextTable& text) {
 
 QString curveLabelForBuild(const filter::BuildOptions& build,
                            const std::optional<filter::WoundLadder>& wound) {
-    QStringList parts;
-    if (build.capacitorSeries) {
-        parts << QStringLiteral("C: ") + seriesText(*build.capacitorSeries);
-    }
-    if (build.inductorSeries) {
-        parts << QStringLiteral("L: ") + seriesText(*build.inductorSeries);
-    }
-    if (wound) {
-        parts << QStringLiteral("L: %1に巻線").arg(ui::toQString(filter::coreName(wound->core)));
-    }
-    return QStringLiteral("実装値（%1）").arg(parts.join(QStringLiteral(", ")));
+    return QString::fromStdString(builtCurveLabel(build, wound));
 }
 
 QString curveLabelForLosses(const filter::Losses& losses) {
@@ -294,8 +285,7 @@ PlotContent plotContent(const filter::Analysis& analysis, const filter::Analysis
                                        analysis.analysed(), request.losses, true));
     }
     if (monteCarlo && monteCarlo->frequenciesMHz.size() == analysis.response.size()) {
-        content.band = PlotBand{QStringLiteral("許容差のばらつき（5〜95 %%）")
-                                    .replace(QStringLiteral("%%"), QStringLiteral("%")),
+        content.band = PlotBand{QString::fromUtf8(kToleranceBandLabel),
                                 monteCarlo->frequenciesMHz,
                                 monteCarlo->s21Db.p5,
                                 monteCarlo->s21Db.p95,
@@ -409,19 +399,13 @@ QWidget* ResponseWindow::createConditions() {
             row += 4;
             core_ = new QComboBox(box);
             core_->setObjectName(QStringLiteral("core"));
-            core_->setAccessibleName(QStringLiteral("トロイダルコア"));
-            core_->setAccessibleDescription(
-                QStringLiteral("インダクタを巻くトロイダルコア。巻数は整数に丸め、その巻数の"
-                               "インダクタンスを実装値として計算します"));
-            core_->addItem(QStringLiteral("巻かない（値のまま）"), QString());
-            core_->addItem(QStringLiteral("自動（ミックス2で1層に収まる最小）"),
-                           QStringLiteral("auto2"));
-            core_->addItem(QStringLiteral("自動（ミックス6で1層に収まる最小）"),
-                           QStringLiteral("auto6"));
-            for (const std::string& name : filter::coreNames()) {
-                core_->addItem(ui::toQString(name), ui::toQString(name));
+            core_->setAccessibleName(QString::fromUtf8(kCoreCaption));
+            core_->setAccessibleDescription(QString::fromUtf8(kCoreDescription));
+            for (const CoreChoice& choice : coreChoices()) {
+                core_->addItem(QString::fromStdString(choice.text),
+                               QString::fromStdString(choice.key));
             }
-            auto* coreLabel = new QLabel(QStringLiteral("トロイダルコア"), box);
+            auto* coreLabel = new QLabel(QString::fromUtf8(kCoreCaption), box);
             coreLabel->setBuddy(core_);
             grid->addWidget(coreLabel, row, 0);
             grid->addWidget(core_, row, 1, 1, 2);
@@ -713,11 +697,7 @@ std::optional<Settings> ResponseWindow::readConditions() {
     settings.build.retuneInductors = retune_->isEnabled() && retune_->isChecked();
     settings.losses.inductorQ = read[InductorQ].value.value_or(0);
     settings.losses.capacitorQ = read[CapacitorQ].value.value_or(0);
-    if (coreKey == QStringLiteral("auto2") || coreKey == QStringLiteral("auto6")) {
-        settings.winding = filter::CoreRequest{std::nullopt, coreKey.back().digitValue()};
-    } else if (!coreKey.isEmpty()) {
-        settings.winding = filter::CoreRequest{filter::findCore(coreKey.toStdString()), 2};
-    }
+    settings.winding = coreRequest(coreKey.toStdString());
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include "response/number_box.hpp"
 #include "response/number_format.hpp"
 #include "response/settings.hpp"
+#include "response/tolerance_text.hpp"
 #include "ui-common/qt_text.hpp"
 
 #include <QCheckBox>
@@ -26,61 +27,12 @@
 namespace response {
 namespace {
 
-struct FieldSpec {
-    const char* objectName;
-    const char* caption;
-    const char* unit;
-    const char* placeholder;
-    const char* example;
-    const char* description;
-    std::optional<filter::Input> range; // unset: the seed, read as a 64-bit whole number
-};
-
-// In the order of TolerancePanel::Field.
-// clang-format off
-constexpr std::array<FieldSpec, 7> kFields{{
-    {"capacitorTolerance", "コンデンサの許容差", "±%", "空欄ならE系列から", "5",
-     "コンデンサの値のばらつき。空欄なら E6 ±20 %、E12 ±10 %、E24 ±5 %、E48 ±2 %、E96 ±1 %、"
-     "E192 ±0.5 %、E系列なしは ±5 %", filter::Input::TolerancePercent},
-    {"inductorTolerance", "インダクタの許容差", "±%", "空欄ならコアから", "8",
-     "インダクタの値のばらつき。空欄ならトロイダルコアのAL値の許容差 ±8 %（Micrometals）、"
-     "コアに巻かないときは ±10 %", filter::Input::TolerancePercent},
-    {"trials", "試行回数", "回", "空欄なら1000", "1000",
-     "モンテカルロ解析で部品の値を振って計算する回数", filter::Input::Trials},
-    {"seed", "乱数の種", "", "空欄なら1", "1",
-     "同じ種なら、どの環境でも同じ試行になります（0〜18446744073709551615）", std::nullopt},
-    {"min2f0", "2f0の最小減衰量", "dB", "例: 40", "40",
-     "歩留まりの条件: 2倍高調波の減衰量がこの値以上", filter::Input::SpecDb},
-    {"min3f0", "3f0の最小減衰量", "dB", "例: 50", "50",
-     "歩留まりの条件: 3倍高調波の減衰量がこの値以上", filter::Input::SpecDb},
-    {"minReturnLoss", "通過域の最小リターンロス", "dB", "例: 15", "15",
-     "歩留まりの条件: 0〜運用周波数のリターンロスがこの値以上", filter::Input::SpecDb},
-}};
-// clang-format on
+// The boxes' texts, in the order of TolerancePanel::Field, shared with the web page.
+constexpr const auto& kFields = kToleranceFields;
 
 // Progress is shown every this many trials: often enough to move, seldom enough not to flood
 // the GUI thread's queue.
 constexpr int kProgressStep = 20;
-
-QString percentText(double share) {
-    return compactNumber(share * 100, 4) + QStringLiteral(" %");
-}
-
-QString figureText(double value, int decimals) {
-    return std::isfinite(value) ? fixedDecimals(value, decimals) : noFigure();
-}
-
-QString specCaption(filter::SpecFigure figure) {
-    switch (figure) {
-    case filter::SpecFigure::SecondHarmonic:
-        return QStringLiteral("2f0の減衰量");
-    case filter::SpecFigure::ThirdHarmonic:
-        return QStringLiteral("3f0の減衰量");
-    case filter::SpecFigure::ReturnLoss:
-        break;
-    }
-    return QStringLiteral("通過域のリターンロス");
-}
 
 void fill(QTableWidget& table, QLabel& note, const TextTable& text) {
     table.clear();
@@ -119,107 +71,15 @@ QTableWidget* createTable(const QString& objectName, const QString& accessibleNa
 } // namespace
 
 TextTable yieldTable(const filter::MonteCarlo& run) {
-    TextTable table{QStringLiteral("歩留まり"),
-                    {QStringLiteral("条件"), QStringLiteral("歩留まり"), QStringLiteral("標準誤差"),
-                     QStringLiteral("合格数")},
-                    {},
-                    {}};
-    if (!run.yield) {
-        table.note = QStringLiteral("歩留まりは、条件（最小減衰量、最小リターンロス）を入れると"
-                                    "表示されます");
-        return table;
-    }
-    const auto row = [&](const QString& name, const filter::YieldEstimate& estimate) {
-        table.rows << QStringList{
-            name, percentText(estimate.share), percentText(estimate.standardError),
-            QStringLiteral("%1 / %2").arg(estimate.passed).arg(estimate.trials)};
-    };
-    row(QStringLiteral("すべての条件"), *run.yield);
-    for (const filter::LimitYield& limit : run.limitYields) {
-        row(QStringLiteral("%1 ≥ %2 dB")
-                .arg(specCaption(limit.figure), compactNumber(limit.limitDb, 6)),
-            limit.estimate);
-    }
-    if (!run.nominalMeetsSpec) {
-        table.note = QStringLiteral("実装値そのままの回路でも条件を満たしません");
-    }
-    return table;
+    return qtTable(yieldTableText(run));
 }
 
 TextTable spreadTable(const filter::MonteCarlo& run) {
-    TextTable table{QStringLiteral("ばらつき"),
-                    {QStringLiteral("項目"), QStringLiteral("最小"), QStringLiteral("5 %"),
-                     QStringLiteral("中央値"), QStringLiteral("95 %"), QStringLiteral("最大")},
-                    {},
-                    {}};
-    const auto row = [&](const QString& name, const filter::FigureSpread& s, bool frequency) {
-        const auto cell = [frequency](double v) {
-            return frequency ? megahertz(v) : figureText(v, 1);
-        };
-        table.rows << QStringList{name,           cell(s.lowest), cell(s.p5),
-                                  cell(s.median), cell(s.p95),    cell(s.highest)};
-    };
-    table.title = QStringLiteral("ばらつき（%1回、種 %2、%3、コンデンサ ±%4、インダクタ ±%5）")
-                      .arg(run.trials)
-                      .arg(QString::number(run.seed),
-                           run.spread == filter::Spread::Gaussian ? QStringLiteral("正規分布")
-                                                                  : QStringLiteral("一様分布"),
-                           percentText(run.capacitorTolerance), percentText(run.inductorTolerance));
-    if (run.halfPowerMHz) {
-        row(QStringLiteral("−3 dB周波数 (MHz)"), *run.halfPowerMHz, true);
-    }
-    if (run.worstReturnLossDb) {
-        row(QStringLiteral("通過域の最悪リターンロス (dB)"), *run.worstReturnLossDb, false);
-    }
-    for (std::size_t k = 0; k < run.harmonicAttenuationDb.size(); ++k) {
-        row(QStringLiteral("%1f0の減衰量 (dB)").arg(k + 2), run.harmonicAttenuationDb[k], false);
-    }
-    table.note =
-        QStringLiteral("%1回の試行、種 %2、%3。コンデンサ ±%4、インダクタ ±%5")
-            .arg(run.trials)
-            .arg(QString::number(run.seed),
-                 run.spread == filter::Spread::Gaussian ? QStringLiteral("正規分布（σ = 許容差/3）")
-                                                        : QStringLiteral("一様分布"),
-                 percentText(run.capacitorTolerance), percentText(run.inductorTolerance));
-    return table;
+    return qtTable(spreadTableText(run));
 }
 
 TextTable sensitivityTable(const filter::MonteCarlo& run) {
-    TextTable table{QStringLiteral("感度（素子の値 +1 %あたり）"),
-                    {QStringLiteral("素子"), QStringLiteral("−3 dB周波数 (MHz)")},
-                    {},
-                    {}};
-    const bool operating = !run.sensitivities.empty() && run.sensitivities[0].worstReturnLossDb;
-    const std::size_t harmonics =
-        run.sensitivities.empty() ? 0 : run.sensitivities[0].harmonicAttenuationDb.size();
-    if (operating) {
-        table.headers << QStringLiteral("リターンロス (dB)");
-    }
-    for (std::size_t k = 0; k < harmonics && k < 2; ++k) {
-        table.headers << QStringLiteral("%1f0 (dB)").arg(k + 2);
-    }
-    const auto value = [](std::optional<double> v) {
-        return v && std::isfinite(*v) ? compactNumber(*v, 3) : noFigure();
-    };
-    for (const filter::PartSensitivity& part : run.sensitivities) {
-        QStringList row{ui::toQString(part.name), value(part.halfPowerMHz)};
-        if (operating) {
-            row << value(part.worstReturnLossDb);
-        }
-        for (std::size_t k = 0; k < harmonics && k < 2; ++k) {
-            row << value(part.harmonicAttenuationDb[k]);
-        }
-        table.rows << row;
-    }
-    if (operating && !run.sensitivities.empty()) {
-        const auto order =
-            filter::rankSensitivities(run.sensitivities, [](const filter::PartSensitivity& p) {
-                return p.worstReturnLossDb;
-            });
-        table.note = QStringLiteral("リターンロスを最も大きく動かす素子: %1（選別・調整の候補）")
-                         .arg(ui::toQString(run.sensitivities[order.front()].name));
-    }
-    return table;
+    return qtTable(sensitivityTableText(run));
 }
 
 TolerancePanel::TolerancePanel(QWidget* parent) : QObject(parent) {
@@ -232,28 +92,27 @@ TolerancePanel::~TolerancePanel() {
 }
 
 void TolerancePanel::createConditions(QWidget* parent) {
-    auto* box = new QGroupBox(QStringLiteral("許容差と歩留まり"), parent);
+    auto* box = new QGroupBox(QString::fromUtf8(kToleranceGroupCaption), parent);
     conditions_ = box;
     box->setObjectName(QStringLiteral("toleranceConditions"));
     auto* grid = new QGridLayout(box);
-    enabled_ = new QCheckBox(QStringLiteral("モンテカルロ解析をする"), box);
+    enabled_ = new QCheckBox(QString::fromUtf8(kMonteCarloCaption), box);
     enabled_->setObjectName(QStringLiteral("monteCarlo"));
-    enabled_->setAccessibleDescription(
-        QStringLiteral("部品の値を許容差の範囲で振って何度も計算し、ばらつきと歩留まりを"
-                       "求めます。計算は裏で行い、条件を変えるとやり直します"));
+    enabled_->setAccessibleDescription(QString::fromUtf8(kMonteCarloDescription));
     grid->addWidget(enabled_, 0, 0, 1, 3);
     distribution_ = new QComboBox(box);
     distribution_->setObjectName(QStringLiteral("distribution"));
-    distribution_->addItem(QStringLiteral("正規分布（σ = 許容差/3）"));
-    distribution_->addItem(QStringLiteral("一様分布"));
-    auto* distributionLabel = new QLabel(QStringLiteral("分布"), box);
+    for (const char* choice : kDistributionChoices) {
+        distribution_->addItem(QString::fromUtf8(choice));
+    }
+    auto* distributionLabel = new QLabel(QString::fromUtf8(kDistributionCaption), box);
     distributionLabel->setBuddy(distribution_);
-    distribution_->setAccessibleName(QStringLiteral("分布"));
+    distribution_->setAccessibleName(QString::fromUtf8(kDistributionCaption));
     grid->addWidget(distributionLabel, 1, 0);
     grid->addWidget(distribution_, 1, 1, 1, 2);
     int row = 2;
     for (std::size_t field = 0; field < kFields.size(); ++field) {
-        const FieldSpec& spec = kFields[field];
+        const ToleranceFieldText& spec = kFields[field];
         const NumberBox number = addNumberBox(
             *grid, *box, row,
             {spec.objectName, spec.caption, spec.unit, spec.placeholder, spec.description});
@@ -263,7 +122,7 @@ void TolerancePanel::createConditions(QWidget* parent) {
     }
     progress_ = new QProgressBar(box);
     progress_->setObjectName(QStringLiteral("monteCarloProgress"));
-    progress_->setAccessibleName(QStringLiteral("モンテカルロ解析の進み具合"));
+    progress_->setAccessibleName(QString::fromUtf8(kProgressName));
     progress_->hide();
     grid->addWidget(progress_, row, 0, 1, 3);
     grid->setColumnStretch(1, 1);
@@ -306,7 +165,7 @@ void TolerancePanel::showTexts(const QStringList& boxes, int distribution) {
 }
 
 void TolerancePanel::createResults(QWidget* parent) {
-    auto* box = new QGroupBox(QStringLiteral("許容差解析"), parent);
+    auto* box = new QGroupBox(QString::fromUtf8(kToleranceResultsCaption), parent);
     box->setObjectName(QStringLiteral("toleranceResults"));
     auto* column = new QVBoxLayout(box);
     summary_ = new QLabel(box);
@@ -334,7 +193,7 @@ std::optional<filter::MonteCarloRequest> TolerancePanel::readBoxes() {
     std::array<std::optional<double>, FieldCount> values{};
     bool accepted = true;
     for (std::size_t field = 0; field < kFields.size(); ++field) {
-        const FieldSpec& spec = kFields[field];
+        const ToleranceFieldText& spec = kFields[field];
         const QString text = fields_[field].edit->text().trimmed();
         QString error;
         if (spec.range) {
@@ -344,17 +203,13 @@ std::optional<filter::MonteCarloRequest> TolerancePanel::readBoxes() {
             values[field] = read.value;
             if (error.isEmpty() && field == Trials && read.value &&
                 *read.value != std::floor(*read.value)) {
-                error = QStringLiteral("整数で入力してください（例: 1000）");
+                error = QString::fromUtf8(kWholeNumberMessage);
             }
         } else if (!text.isEmpty()) {
-            const QByteArray digits = text.toLatin1();
-            std::uint64_t seed = 0;
-            const auto [end, problem] =
-                std::from_chars(digits.constData(), digits.constData() + digits.size(), seed);
-            if (problem != std::errc() || end != digits.constData() + digits.size()) {
-                error = QStringLiteral("0〜18446744073709551615 の整数で入力してください");
+            if (const std::optional<std::uint64_t> seed = readSeed(text.toStdString())) {
+                asked.seed = *seed;
             } else {
-                asked.seed = seed;
+                error = QString::fromUtf8(kSeedMessage);
             }
         }
         fields_[field].message->setText(error);
@@ -409,7 +264,7 @@ void TolerancePanel::restart() {
     results_->setVisible(on);
     progress_->hide();
     if (!on || !computed_ || !asked_) {
-        summary_->setText(on && computed_ ? QStringLiteral("入力に誤りがあります。") : QString());
+        summary_->setText(on && computed_ ? QString::fromUtf8(kToleranceRefused) : QString());
         showResult();
         if (hadResult) {
             Q_EMIT resultChanged();
@@ -417,14 +272,14 @@ void TolerancePanel::restart() {
         return;
     }
     if (asked_->spec.any() && !request_.operatingMHz) {
-        summary_->setText(QStringLiteral("歩留まりの条件には運用周波数が必要です。"));
+        summary_->setText(QString::fromUtf8(kSpecNeedsOperating));
         showResult();
         if (hadResult) {
             Q_EMIT resultChanged();
         }
         return;
     }
-    summary_->setText(QStringLiteral("計算中…"));
+    summary_->setText(QString::fromUtf8(kToleranceRunning));
     showResult();
     if (hadResult) {
         Q_EMIT resultChanged();
@@ -484,16 +339,9 @@ void TolerancePanel::finish(unsigned generation, std::optional<filter::MonteCarl
     progress_->hide();
     result_ = std::move(result);
     if (!result_) {
-        summary_->setText(QStringLiteral("計算できませんでした: ") + failure);
-    } else if (result_->yield) {
-        summary_->setText(
-            QStringLiteral("歩留まり %1（±%2、%3 / %4 回）")
-                .arg(percentText(result_->yield->share), percentText(result_->yield->standardError))
-                .arg(result_->yield->passed)
-                .arg(result_->yield->trials));
+        summary_->setText(QString::fromUtf8(kToleranceFailed) + failure);
     } else {
-        summary_->setText(QStringLiteral("歩留まりは、最小減衰量や最小リターンロスを入れると"
-                                         "表示されます。"));
+        summary_->setText(QString::fromStdString(yieldSummary(*result_)));
     }
     showResult();
     Q_EMIT resultChanged();
@@ -518,7 +366,7 @@ void TolerancePanel::saveTo(formats::DesignConditions& conditions) const {
     }
     std::array<std::optional<double>, FieldCount> values{};
     for (std::size_t field = 0; field < kFields.size(); ++field) {
-        const FieldSpec& spec = kFields[field];
+        const ToleranceFieldText& spec = kFields[field];
         if (spec.range) {
             const TypedNumber read = readNumberField(fields_[field].edit->text(), *spec.range,
                                                      QString::fromUtf8(spec.example));

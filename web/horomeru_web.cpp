@@ -201,6 +201,17 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_readout(int order, const char* form,
     return answer().c_str();
 }
 
+// The next few trials of the shown view's tolerance analysis: {"running", "done", "total"}; a
+// run for other conditions is dropped and this one's started, so any change cancels the run.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_tolerance_step(int order, const char* form,
+                                                         const char* conditions) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() = inputs ? web::monteCarloStepJson(order, formOf(form), *inputs,
+                                                web::conditionsFromJson(conditions))
+                      : "null";
+    return answer().c_str();
+}
+
 // What a copy entry of an order's menu puts on the clipboard: {"text"} or {"warning"}.
 EMSCRIPTEN_KEEPALIVE const char* horomeru_copy(int order, const char* what, const char* form) {
     const std::optional<calc::DesignInputs> inputs = acceptedFor(order);

@@ -16,6 +16,8 @@
 #include "response/plot_scale.hpp"
 #include "response/table_text.hpp"
 #include "web/band_view.hpp"
+#include "response/tolerance_text.hpp"
+#include "web/tolerance_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -164,14 +166,24 @@ constexpr std::array kTextConditions{
     TextCondition{"designResistance", &ConditionTexts::designResistance},
     TextCondition{"designReturnLoss", &ConditionTexts::designReturnLoss},
     TextCondition{"designStopbandEdge", &ConditionTexts::designStopbandEdge},
+    TextCondition{"core", &ConditionTexts::core},
+    TextCondition{"capacitorTolerance", &ConditionTexts::capacitorTolerance},
+    TextCondition{"inductorTolerance", &ConditionTexts::inductorTolerance},
+    TextCondition{"trials", &ConditionTexts::trials},
+    TextCondition{"seed", &ConditionTexts::seed},
+    TextCondition{"min2f0", &ConditionTexts::min2f0},
+    TextCondition{"min3f0", &ConditionTexts::min3f0},
+    TextCondition{"minReturnLoss", &ConditionTexts::minReturnLoss},
 };
 constexpr std::array kChoiceConditions{
     ChoiceCondition{"capacitorSeries", &ConditionTexts::capacitorSeries},
     ChoiceCondition{"inductorSeries", &ConditionTexts::inductorSeries},
+    ChoiceCondition{"distribution", &ConditionTexts::distribution},
 };
 constexpr std::array kFlagConditions{
     FlagCondition{"parallelPairs", &ConditionTexts::parallelPairs},
     FlagCondition{"retune", &ConditionTexts::retune},
+    FlagCondition{"monteCarlo", &ConditionTexts::monteCarlo},
 };
 
 template <typename Table> auto findCondition(const Table& table, std::string_view name) {
@@ -259,24 +271,15 @@ struct TypedNumber {
 };
 
 TypedNumber readNumberField(std::string_view text, const NumberFieldSpec& spec) {
-    const std::string folded = foldedToAscii(text);
-    if (folded.empty()) {
-        return {};
-    }
-    const std::optional<double> value = numbers::readDoubleOrInfinity(folded);
-    if (!value) {
-        return {std::nullopt, std::string("数値を入力してください（例: ") + spec.example + "）"};
-    }
-    if (!filter::inputRange(spec.range).contains(*value)) {
-        return {std::nullopt, rangeText(spec.range) + " の範囲で入力してください"};
-    }
-    return {value, {}};
+    ConditionNumber read = readConditionNumber(text, spec.range, spec.example);
+    return {read.value, std::move(read.error)};
 }
 
 struct ReadConditions {
     std::array<TypedNumber, kNumberFields.size()> fields;
     bool pairsEnabled = false;
     bool retuneEnabled = false;
+    bool inductorSeriesEnabled = true;              // not while the inductors are wound on a core
     std::optional<filter::AnalysisRequest> request; // when every box is accepted
 };
 
@@ -295,7 +298,11 @@ ReadConditions readConditions(int order, calc::LadderForm form, calc::DesignInpu
     }
     // Pairs only for capacitors taken from a series; re-tuning only for inductors that are wound.
     const std::optional<filter::ESeries> capacitors = seriesAt(texts.capacitorSeries);
-    const std::optional<filter::ESeries> inductors = seriesAt(texts.inductorSeries);
+    // Wound inductors take no series.
+    const std::optional<filter::CoreRequest> winding = response::coreRequest(texts.core);
+    read.inductorSeriesEnabled = !winding;
+    const std::optional<filter::ESeries> inductors =
+        winding ? std::nullopt : seriesAt(texts.inductorSeries);
     read.pairsEnabled = capacitors.has_value();
     read.retuneEnabled = capacitors.has_value() && !inductors;
     if (!accepted) {
@@ -311,6 +318,7 @@ ReadConditions readConditions(int order, calc::LadderForm form, calc::DesignInpu
     request.losses.inductorQ = read.fields[2].value.value_or(0);
     request.losses.capacitorQ = read.fields[3].value.value_or(0);
     request.sweep = filter::Sweep{inputs.f / 10, inputs.f * 10, kSweepPoints};
+    request.winding = winding;
     read.request = request;
     return read;
 }
@@ -378,17 +386,6 @@ std::string seriesText(filter::ESeries series) {
     return std::string(filter::seriesName(series));
 }
 
-std::string builtLabel(const filter::BuildOptions& build) {
-    std::string parts;
-    if (build.capacitorSeries) {
-        parts = "C: " + seriesText(*build.capacitorSeries);
-    }
-    if (build.inductorSeries) {
-        parts += (parts.empty() ? "" : ", ") + ("L: " + seriesText(*build.inductorSeries));
-    }
-    return "実装値（" + parts + "）";
-}
-
 std::string lossyLabel(const filter::Losses& losses) {
     std::string parts;
     if (losses.inductorQ > 0) {
@@ -417,7 +414,7 @@ std::vector<Curve> curves(const filter::Analysis& analysis,
     out.push_back(
         {"設計値", "#3a86ff", "solid", points(analysis.design, {}, !analysis.built && !lossy)});
     if (analysis.built) {
-        out.push_back({builtLabel(request.build), "#e66a00", "dash",
+        out.push_back({response::builtCurveLabel(request.build, analysis.wound), "#e66a00", "dash",
                        points(analysis.built->ladder, {}, !lossy)});
     }
     if (lossy) {
@@ -525,7 +522,27 @@ std::string detailJson(const std::vector<Curve>& drawn, const filter::Analysis& 
         .done();
 }
 
-std::string plotJson(const filter::Analysis& analysis, const filter::AnalysisRequest& request) {
+// The tolerance run's 5 to 95 % band, as the desktop's plot shades it: [MHz, |S21| 5 %, 95 %,
+// return loss 5 %, 95 %] at each point of the sweep.
+std::string bandJson(const filter::MonteCarlo& run) {
+    std::string points = "[";
+    for (std::size_t i = 0; i < run.frequenciesMHz.size(); ++i) {
+        points += i == 0 ? "[" : ",[";
+        points += number(run.frequenciesMHz[i]) + "," + number(run.s21Db.p5[i]) + "," +
+                  number(run.s21Db.p95[i]) + "," + number(run.returnLossDb.p5[i]) + "," +
+                  number(run.returnLossDb.p95[i]) + "]";
+    }
+    return Object()
+        .add("label", quoted(response::kToleranceBandLabel))
+        // The as-built curve's orange a quarter opaque, as the desktop's plot fills it.
+        .add("colour", quoted("#e66a00"))
+        .add("opacity", number(64.0 / 255))
+        .add("points", points + "]")
+        .done();
+}
+
+std::string plotJson(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
+                     const filter::MonteCarlo* run) {
     const std::vector<Curve> drawn = curves(analysis, request);
     double lowest = 0;
     double highest = -std::numeric_limits<double>::infinity();
@@ -582,6 +599,8 @@ std::string plotJson(const filter::Analysis& analysis, const filter::AnalysisReq
                                       .done();
                               }))
         .add("detail", detailJson(drawn, analysis, request))
+        .add("band", run && run->frequenciesMHz.size() == analysis.response.size() ? bandJson(*run)
+                                                                                   : "null")
         .add("titles", stringArray({"|S21| (dB)", "リターンロス (dB)", "周波数 (MHz)"}))
         .add("name", quoted("周波数特性のグラフ（上: |S21|、下: リターンロス）"))
         .add("detailName", quoted("通過域の|S21|の詳細（0 Hz から、0〜−3 dB）"))
@@ -635,7 +654,7 @@ std::string fileName(const filter::AnalysisRequest& request, SaveKind kind) {
 // command line has no way to say it (inductors of another series than the capacitors, or without
 // capacitors from a series; a power without an operating frequency).
 std::optional<std::string> commandLine(const filter::AnalysisRequest& request,
-                                       const ConditionTexts& conditions) {
+                                       const ConditionTexts& conditions, bool tolerance) {
     const filter::BuildOptions& build = request.build;
     if ((build.inductorSeries && build.inductorSeries != build.capacitorSeries) ||
         (request.powerW && !request.operatingMHz)) {
@@ -652,6 +671,7 @@ std::optional<std::string> commandLine(const filter::AnalysisRequest& request,
         line += build.parallelPairs ? " --pairs" : "";
         line += build.retuneInductors ? " --retune" : "";
     }
+    line += coreOptions(conditions);
     if (request.operatingMHz) {
         line += " --operating " + text(*request.operatingMHz);
     }
@@ -665,20 +685,21 @@ std::optional<std::string> commandLine(const filter::AnalysisRequest& request,
         line += " --q-capacitor " + text(request.losses.capacitorQ);
     }
     return line + " --sweep " + text(request.sweep->fromMHz) + ":" + text(request.sweep->toMHz) +
-           ":" + std::to_string(request.sweep->points);
+           ":" + std::to_string(request.sweep->points) +
+           (tolerance ? toleranceOptions(conditions, request) : std::string());
 }
 
 std::string fileText(const filter::Analysis& analysis, const filter::AnalysisRequest& request,
-                     SaveKind kind) {
+                     SaveKind kind, const filter::MonteCarlo* run) {
     switch (kind) {
     case SaveKind::Spice:
         return formats::spiceNetlist(analysis, request);
     case SaveKind::Touchstone:
         return formats::touchstone(analysis, request);
     case SaveKind::Csv:
-        return formats::csvReport(analysis, request);
+        return formats::csvReport(analysis, request, run);
     case SaveKind::Json:
-        return formats::jsonReport(analysis, request);
+        return formats::jsonReport(analysis, request, run);
     }
     return {};
 }
@@ -747,7 +768,7 @@ ViewTexts viewTexts(int order, calc::LadderForm form, calc::DesignInputs inputs,
         for (const SaveFormat& format : kSaves) {
             texts.fileNames.push_back(fileName(request, format.kind));
         }
-        texts.commandLine = commandLine(request, conditions);
+        texts.commandLine = commandLine(request, conditions, true);
     }
     return texts;
 }
@@ -789,7 +810,7 @@ std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inp
     };
     add("設計値", analysis.design, {});
     if (analysis.built) {
-        add(builtLabel(request.build), analysis.built->ladder, {});
+        add(response::builtCurveLabel(request.build, analysis.wound), analysis.built->ladder, {});
     }
     if (!request.losses.lossless()) {
         add(lossyLabel(request.losses), analysis.analysed(), request.losses);
@@ -809,13 +830,26 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
                       .done();
     }
     fields += ']';
+    // The tolerance boxes' messages show whether or not a run is asked for, as on the desktop.
+    const ToleranceRead tolerance = readTolerance(conditions);
+    std::string toleranceFields = "[";
+    for (std::size_t field = 0; field < response::kToleranceFields.size(); ++field) {
+        toleranceFields += field == 0 ? "" : ",";
+        toleranceFields += Object()
+                               .add("name", quoted(response::kToleranceFields[field].objectName))
+                               .add("error", quoted(tolerance.errors[field]))
+                               .done();
+    }
+    toleranceFields += ']';
     Object view;
     view.add("title", quoted(title(order, form, inputs, conditions)))
         .add("drawing", ladderDrawingJson(order, form, conditions))
         .add("fields", fields)
+        .add("toleranceFields", toleranceFields)
         .add("enabled", Object()
                             .add("parallelPairs", boolean(computed.read.pairsEnabled))
                             .add("retune", boolean(computed.read.retuneEnabled))
+                            .add("inductorSeries", boolean(computed.read.inductorSeriesEnabled))
                             .done())
         .add("accepted", boolean(computed.read.request.has_value()))
         .add("computed", boolean(computed.analysis.has_value()));
@@ -832,9 +866,24 @@ std::string responseViewJson(int order, calc::LadderForm form, calc::DesignInput
     }
     const filter::Analysis& analysis = *computed.analysis;
     const filter::AnalysisRequest& request = *computed.read.request;
-    const std::optional<std::string> line = commandLine(request, conditions);
-    return view.add("plot", plotJson(analysis, request))
-        .add("tables", array(tables(analysis, request), tableJson))
+    const std::optional<std::string> line = commandLine(request, conditions, true);
+    const ToleranceView run = toleranceView(conditionsKey(order, form, inputs, conditions),
+                                            analysis, request, conditions);
+    std::vector<TextTable> shown = tables(analysis, request);
+    if (run.result) {
+        for (TextTable& table : toleranceTables(*run.result)) {
+            shown.push_back(std::move(table));
+        }
+    }
+    return view.add("plot", plotJson(analysis, request, run.result))
+        .add("tolerance", Object()
+                              .add("on", boolean(run.on))
+                              .add("summary", quoted(run.summary))
+                              .add("running", boolean(run.running))
+                              .add("done", std::to_string(run.done))
+                              .add("total", std::to_string(run.total))
+                              .done())
+        .add("tables", array(shown, tableJson))
         .add("matchWarning", quoted(response::matchWarningText(analysis, request)))
         .add("saves", array(kSaves,
                             [&request](const SaveFormat& format) {
@@ -857,12 +906,18 @@ std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs
         return Object().add("error", quoted("表示できる計算結果がありません")).done();
     }
     const SaveFormat& format = saveFormat(kind);
-    const std::optional<std::string> line = commandLine(*computed.read.request, conditions);
+    // The reports carry the tolerance run once it has ended, as the desktop's CSV does; the
+    // netlist and Touchstone file have no room for it, nor their command lines.
+    const bool report = kind == SaveKind::Csv || kind == SaveKind::Json;
+    const filter::MonteCarlo* run =
+        report ? heldResult(conditionsKey(order, form, inputs, conditions)) : nullptr;
+    const std::optional<std::string> line =
+        commandLine(*computed.read.request, conditions, run != nullptr);
     try {
         return Object()
             .add("file", quoted(fileName(*computed.read.request, kind)))
             .add("type", quoted(format.type))
-            .add("text", quoted(fileText(*computed.analysis, *computed.read.request, kind)))
+            .add("text", quoted(fileText(*computed.analysis, *computed.read.request, kind, run)))
             .add("commandLine",
                  line ? quoted(*line + " --format " + format.cliFormat) : std::string("null"))
             .done();
@@ -874,11 +929,58 @@ std::string saveJson(int order, calc::LadderForm form, calc::DesignInputs inputs
     }
 }
 
+ConditionNumber readConditionNumber(std::string_view text, filter::Input range,
+                                    std::string_view example) {
+    const std::string folded = foldedToAscii(text);
+    if (folded.empty()) {
+        return {};
+    }
+    const std::optional<double> value = numbers::readDoubleOrInfinity(folded);
+    if (!value) {
+        return {std::nullopt, "数値を入力してください（例: " + std::string(example) + "）"};
+    }
+    if (!filter::inputRange(range).contains(*value)) {
+        return {std::nullopt, rangeText(range) + " の範囲で入力してください"};
+    }
+    return {value, {}};
+}
+
+std::string conditionsKey(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                          const ConditionTexts& conditions) {
+    std::string key = std::to_string(order) + (form == calc::LadderForm::T ? " t " : " pi ") +
+                      formats::shortestNumber(inputs.f) + " " + formats::shortestNumber(inputs.R);
+    for (const TextCondition& row : kTextConditions) {
+        key += "\n";
+        appendJsonString(key, conditions.*(row.member));
+    }
+    for (const ChoiceCondition& row : kChoiceConditions) {
+        key += "\n" + std::to_string(conditions.*(row.member));
+    }
+    for (const FlagCondition& row : kFlagConditions) {
+        key += conditions.*(row.member) ? "\n1" : "\n0";
+    }
+    return key;
+}
+
+std::string monteCarloStepJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                               const ConditionTexts& conditions) {
+    const std::string key = conditionsKey(order, form, inputs, conditions);
+    // A run under way for these conditions goes on without the figures made again.
+    if (std::optional<std::string> step = stepHeldRunJson(key)) {
+        return *step;
+    }
+    const Computed computed = compute(order, form, inputs, conditions);
+    if (!computed.analysis) {
+        return "null";
+    }
+    return stepToleranceJson(key, *computed.analysis, *computed.read.request, conditions);
+}
+
 namespace {
 
 // One control of the conditions panel, as the page builds it.
 struct PanelControl {
-    enum Kind { Number, Choice, Check } kind;
+    enum Kind { Number, Choice, Check, Group } kind;
     const char* name;
     const char* caption;
     const char* description = "";
@@ -897,23 +999,45 @@ constexpr std::array kPanelControls{
     PanelControl{PanelControl::Check, "retune", "インダクタンスを再計算",
                  "コンデンサをE系列の値にしたあと、その値に合わせて、"
                  "巻いて作るインダクタのインダクタンスを計算し直します"},
+    PanelControl{PanelControl::Choice, "core", response::kCoreCaption, response::kCoreDescription},
     PanelControl{PanelControl::Number, "inductorQ", ""},
     PanelControl{PanelControl::Number, "capacitorQ", ""},
+    // The tolerance analysis in a group of its own under the conditions, as the desktop's
+    // (response/tolerance_panel.cpp); its number boxes' texts are response::kToleranceFields.
+    PanelControl{PanelControl::Group, "toleranceConditions", response::kToleranceGroupCaption},
+    PanelControl{PanelControl::Check, "monteCarlo", response::kMonteCarloCaption,
+                 response::kMonteCarloDescription},
+    PanelControl{PanelControl::Choice, "distribution", response::kDistributionCaption},
+    PanelControl{PanelControl::Number, "capacitorTolerance", ""},
+    PanelControl{PanelControl::Number, "inductorTolerance", ""},
+    PanelControl{PanelControl::Number, "trials", ""},
+    PanelControl{PanelControl::Number, "seed", ""},
+    PanelControl{PanelControl::Number, "min2f0", ""},
+    PanelControl{PanelControl::Number, "min3f0", ""},
+    PanelControl{PanelControl::Number, "minReturnLoss", ""},
 };
 // clang-format on
 
 // A choice's entries, the value first: what the page sends back for it.
 std::string choicesJson(std::string_view name) {
-    std::vector<std::pair<int, std::string>> choices;
+    std::vector<std::pair<std::string, std::string>> choices;
     if (name == "capacitorSeries" || name == "inductorSeries") {
-        choices.emplace_back(-1, "なし（計算値のまま）");
+        choices.emplace_back("-1", "なし（計算値のまま）");
         for (std::size_t index = 0; index < kSeries.size(); ++index) {
-            choices.emplace_back(static_cast<int>(index), seriesText(kSeries[index]));
+            choices.emplace_back(std::to_string(index), seriesText(kSeries[index]));
+        }
+    } else if (name == "core") {
+        for (response::CoreChoice& choice : response::coreChoices()) {
+            choices.emplace_back(std::move(choice.key), std::move(choice.text));
+        }
+    } else if (name == "distribution") {
+        for (std::size_t index = 0; index < response::kDistributionChoices.size(); ++index) {
+            choices.emplace_back(std::to_string(index), response::kDistributionChoices[index]);
         }
     }
-    return array(choices, [](const std::pair<int, std::string>& choice) {
+    return array(choices, [](const std::pair<std::string, std::string>& choice) {
         return Object()
-            .add("value", quoted(std::to_string(choice.first)))
+            .add("value", quoted(choice.first))
             .add("text", quoted(choice.second))
             .done();
     });
@@ -921,6 +1045,16 @@ std::string choicesJson(std::string_view name) {
 
 std::string controlJson(const PanelControl& control) {
     if (control.kind == PanelControl::Number) {
+        if (const response::ToleranceFieldText* field = toleranceField(control.name)) {
+            return Object()
+                .add("kind", quoted("number"))
+                .add("name", quoted(field->objectName))
+                .add("caption", quoted(field->caption))
+                .add("unit", quoted(field->unit))
+                .add("placeholder", quoted(field->placeholder))
+                .add("description", quoted(field->description))
+                .done();
+        }
         const auto spec = std::find_if(
             kNumberFields.begin(), kNumberFields.end(),
             [&](const NumberFieldSpec& one) { return std::string_view(one.name) == control.name; });
@@ -934,7 +1068,8 @@ std::string controlJson(const PanelControl& control) {
             .done();
     }
     Object json;
-    json.add("kind", quoted(control.kind == PanelControl::Choice ? "choice" : "check"))
+    constexpr std::array<const char*, 4> kKinds{"number", "choice", "check", "group"};
+    json.add("kind", quoted(kKinds[static_cast<std::size_t>(control.kind)]))
         .add("name", quoted(control.name))
         .add("caption", quoted(control.caption))
         .add("description", quoted(control.description));
@@ -954,6 +1089,8 @@ std::string conditionsPanelJson() {
         .add("save", quoted("保存:"))
         .add("copyTables", quoted("表をコピー"))
         .add("close", quoted("閉じる"))
+        .add("progressName", quoted(response::kProgressName))
+        .add("resultsCaption", quoted(response::kToleranceResultsCaption))
         .done();
 }
 

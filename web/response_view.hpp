@@ -40,6 +40,19 @@ struct ConditionTexts {
     std::string designResistance = {};
     std::string designReturnLoss = {};
     std::string designStopbandEdge = {};
+    // The toroid choice's key ("" none, "auto2", "auto6" or a core's name), and the tolerance
+    // analysis: whether it runs, the distribution's index and the boxes' texts (initialised, so
+    // that a list of the members above may leave them out).
+    std::string core{};
+    bool monteCarlo = false;
+    int distribution = 0;
+    std::string capacitorTolerance{};
+    std::string inductorTolerance{};
+    std::string trials{};
+    std::string seed{};
+    std::string min2f0{};
+    std::string min3f0{};
+    std::string minReturnLoss{};
 };
 
 // A table as the view shows it: texts only, units in the headers or the cells.
@@ -129,5 +142,23 @@ readNumberText(std::string_view text, filter::Input range, const char* example);
 
 std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& slot,
                                              calc::DesignInputs inputs);
+
+// A condition box's number as the desktop's window reads it (response/settings.hpp): nothing for
+// a blank, else a number within the engine's range for `range` or the message why not.
+struct ConditionNumber {
+    std::optional<double> value;
+    std::string error; // empty when accepted
+};
+ConditionNumber readConditionNumber(std::string_view text, filter::Input range,
+                                    std::string_view example);
+
+// What names one view's figures: the order, form and inputs and every condition as read.
+std::string conditionsKey(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                          const ConditionTexts& conditions);
+
+// The next few trials of the tolerance analysis for this view (web/tolerance_view.hpp):
+// {"running", "done", "total"}; "null" while nothing is computed.
+std::string monteCarloStepJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                               const ConditionTexts& conditions);
 
 } // namespace web

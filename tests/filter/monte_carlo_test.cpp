@@ -6,6 +6,7 @@
 
 #include "filter/monte_carlo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -68,6 +69,43 @@ TEST(MonteCarlo, ASeedNamesTheSameTrialsInEveryBuild) {
     }
     const filter::MonteCarlo other = filter::runMonteCarlo(analysis, request, withSpec(200, 2027));
     EXPECT_NE(run.records[0].values, other.records[0].values);
+}
+
+// A front end with one thread takes the trials a few at a time: however they are split, the
+// seed's trials and every figure are those of the run in one go.
+TEST(MonteCarlo, ARunInStepsIsTheRunInOneGo) {
+    const AnalysisRequest request = fortyMetres();
+    const filter::Analysis analysis = filter::analyse(request);
+    const filter::MonteCarlo whole = filter::runMonteCarlo(analysis, request, withSpec(200, 2026));
+    for (const int chunk : {1, 7, 200, 1000}) {
+        filter::MonteCarloRun run(analysis, request, withSpec(200, 2026));
+        int steps = 0;
+        int finishing = 0; // the steps after the last trial: bands, then each figure's moves
+        while (!run.step(chunk)) {
+            ++steps;
+            EXPECT_EQ(run.trialsDone(), std::min(steps * chunk, 200));
+            finishing += steps * chunk >= 200 ? 1 : 0;
+        }
+        EXPECT_EQ(run.trialsDone(), 200);
+        // The step of the last trial, then one a piece: the two bands (21 points, one piece
+        // each), the spreads and yields, the half-power frequency's moves, the match's and
+        // 2 … 5 f0's; the last piece's step says done.
+        EXPECT_EQ(finishing, 1 + (2 + 1 + 2 + 4) - 1) << chunk;
+        const filter::MonteCarlo stepped = run.finish();
+        ASSERT_EQ(stepped.records.size(), whole.records.size());
+        for (std::size_t t = 0; t < whole.records.size(); ++t) {
+            EXPECT_EQ(stepped.records[t].values, whole.records[t].values) << chunk;
+        }
+        EXPECT_EQ(stepped.yield->passed, whole.yield->passed) << chunk;
+        EXPECT_EQ(stepped.s21Db.p5, whole.s21Db.p5) << chunk;
+        EXPECT_EQ(stepped.returnLossDb.p95, whole.returnLossDb.p95) << chunk;
+        EXPECT_EQ(stepped.sensitivities[0].worstReturnLossDb,
+                  whole.sensitivities[0].worstReturnLossDb)
+            << chunk;
+    }
+    // A request out of range is refused when the run is made, before any trial.
+    MonteCarloRequest tooMany = withSpec(0, 1);
+    EXPECT_THROW(filter::MonteCarloRun(analysis, request, tooMany), std::invalid_argument);
 }
 
 TEST(MonteCarlo, PartsStayWithinTheirTolerancesAndDefaultsFollowSeriesAndCore) {

@@ -44,13 +44,21 @@
   const buildConditions = (texts) => {
     const box = byId("ResponseConditions");
     box.querySelector("legend").textContent = texts.caption;
+    let into = box; // a group's controls go into its own fieldset
+    const hint = element("p", { class: "hint" }, texts.hint);
     const row = (...children) => {
       const div = element("div", { class: "condition" });
       div.append(...children);
-      box.append(div);
+      into.append(div);
       return div;
     };
     const build = {
+      group: (control) => {
+        box.append(hint); // the hint closes the conditions' own controls, as on the desktop
+        into = element("fieldset", { id: control.name, class: "group" });
+        into.append(element("legend", {}, control.caption));
+        box.append(into);
+      },
       number: (control) => {
         const input = element("input", { id: control.name, type: "text", inputmode: "decimal",
                                          placeholder: control.placeholder,
@@ -64,6 +72,9 @@
       choice: (control) => {
         const select = element("select", { id: control.name, "data-condition": "",
                                            "data-initial": control.choices[0].value });
+        if (control.description) {
+          select.title = control.description;
+        }
         control.choices.forEach((choice) =>
           select.append(element("option", { value: choice.value }, choice.text)));
         row(element("label", { for: control.name }, control.caption), select);
@@ -78,7 +89,9 @@
     for (const control of texts.controls) {
       build[control.kind](control);
     }
-    box.append(element("p", { class: "hint" }, texts.hint));
+    if (!hint.isConnected) {
+      box.append(hint);
+    }
     box.addEventListener("input", conditionsChanged);
     box.addEventListener("change", conditionsChanged);
     byId("ResponseClose").textContent = texts.close;
@@ -161,6 +174,14 @@
           }
         }
       }
+      if (plot.band) {
+        // The tolerance band as one filled shape: along its high edge, back along its low edge.
+        const edge = (column) => plot.band.points.map((p) =>
+          `${x(p[0]).toFixed(2)},${y(p[column]).toFixed(2)}`);
+        svg.append(element("svg:polygon", {
+          points: [...edge(2 * index + 2), ...edge(2 * index + 1).reverse()].join(" "),
+          fill: plot.band.colour, "fill-opacity": plot.band.opacity, class: "band" }));
+      }
       for (const curve of plot.curves) {
         // A vanished reflection (null) lies off the top of the return loss: drawn on its edge.
         const points = curve.points.map((p) => {
@@ -184,6 +205,14 @@
       item.append(swatch, document.createTextNode(curve.label));
       return item;
     }));
+    if (plot.band) {
+      const item = element("li");
+      const swatch = element("svg:svg", { width: 28, height: 10, "aria-hidden": "true" });
+      swatch.append(element("svg:rect", { x: 0, y: 1, width: 28, height: 8, fill: plot.band.colour,
+                                          "fill-opacity": plot.band.opacity }));
+      item.append(swatch, document.createTextNode(plot.band.label));
+      legend.append(item);
+    }
   };
 
   // The passband in detail: 0 to −3 dB on an even frequency axis from 0 Hz.
@@ -394,6 +423,7 @@
       if (answer) {
         render(answer);
         document.body.dataset.response = `${order}${form}`;
+        document.dispatchEvent(new CustomEvent("horomeru-view", { detail: answer }));
       }
     });
   }
@@ -510,7 +540,11 @@
     }
   });
 
-  // For the panels of their own files: open the view, and the helpers they share.
-  window.horomeruView = Object.assign(window.horomeruView ?? {}, { open: openView, call, element, byId,
-                                                                rendered });
+  // For the panels of their own files (band.js, tolerance.js): what is shown, the way to open
+  // and redraw it, and the helpers they share.
+  window.horomeruView = Object.assign(window.horomeruView ?? {}, {
+    open: openView, rendered, shown: () => shown,
+    refresh: () => (shown ? refresh() : Promise.resolve()),
+    conditionsText, call, element, byId, panel: () => panel,
+  });
 })();

@@ -116,6 +116,7 @@ createHoromeru().then((module) => {
      ["⚠ 反射損失が", ""]],
     ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
      ["", ""]],
+    ...toleranceCases(),
   ];
   // --- The band panel (帯域から設計), as the desktop's ---
   const bandPanel = JSON.parse(module.ccall("horomeru_band_panel", "string", [], []));
@@ -229,10 +230,145 @@ createHoromeru().then((module) => {
        .map((json) => viewOf(5, "t", json)),
      [null, null]],
   );
+  // --- Toroid cores and the tolerance analysis, held to horomeru-cli's output ---
+  function toleranceCases() {
+    const cli = process.argv[3];
+    const cliOutput = (line) => execFileSync(cli, line.split(" ").slice(1),
+                                                { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+    // The seventh order at 10 MHz, 50 Ω behind a 100 W, 7.1 MHz transmitter: E12 capacitors,
+    // inductors re-tuned and wound on T50-2 cores.
+    const fortyMetres = { operatingFrequency: "7.1", power: "100", capacitorSeries: "1",
+                          retune: true, core: "T50-2" };
+    const withCore = (extra = {}) => JSON.stringify({ ...fortyMetres, ...extra });
+    const viewWith = (extra) => viewOf(7, "pi", withCore(extra));
+    const step = (extra) =>
+      JSON.parse(module.ccall("horomeru_tolerance_step", "string", ["number", "string", "string"],
+                              [7, "pi", withCore(extra)]));
+    const runToEnd = (extra) => {
+      let steps = 0;
+      while (step(extra).running) {
+        ++steps;
+      }
+      return steps;
+    };
+    const saveWith = (kind, extra) =>
+      JSON.parse(module.ccall("horomeru_save", "string", ["number", "number", "string", "string"],
+                              [kind, 7, "pi", withCore(extra)]));
+    const table = (answer, id) => answer.tables.find((t) => t.id === id);
+    const monteCarlo = { monteCarlo: true, trials: "200", seed: "2026", min2f0: "19",
+                         minReturnLoss: "15" };
+    return [
+      ["a core's turns, wire and cut length are the command line's",
+       () => {
+         run(7, "10", "50");
+         const parts = table(viewWith({}), "partsTable");
+         const inductors = parts.rows.filter((row) => row[0].startsWith("L"));
+         return [parts.headers.slice(-3),
+                 inductors.map((row) => row.slice(-3).map((cell) => cell.split("（")[0])),
+                 parts.note.split("\n")[1].startsWith("インダクタは T-50-2（AL ")];
+       },
+       () => {
+         const windings = JSON.parse(cliOutput(
+           "horomeru-cli -f 10 -r 50 -n 7 --form pi --operating 7.1 --power 100 --series E12 " +
+           "--core T50-2 --retune --format json")).windings;
+         return [["巻数", "線材", "線長 (mm)"],
+                 windings.map((w) => [String(w.turns), `AWG ${w.awg}`,
+                                      String(Math.round(w.cut_length_mm))]), true];
+       }],
+      ["a wound ladder takes no inductor series, and the command line names the core",
+       () => [viewWith({ inductorSeries: "2" }).enabled.inductorSeries,
+              viewWith({}).commandLine,
+              viewWith({ core: "auto6" }).commandLine.match(/--core.*--mix 6/)?.[0],
+              viewWith({ core: "" }).enabled.inductorSeries],
+       [false, "horomeru-cli -f 10 -r 50 -n 7 --form pi --series E12 --retune --core T50-2 " +
+               "--operating 7.1 --power 100 --sweep 1:100:401", "--core auto --mix 6", true]],
+      ["the tolerance boxes refuse bad texts and no run starts",
+       () => {
+         const bad = { monteCarlo: true, capacitorTolerance: "60", inductorTolerance: "x",
+                       trials: "12.5", seed: "-1", min2f0: "250", min3f0: "５０",
+                       minReturnLoss: "" };
+         const answer = viewWith(bad);
+         return [answer.toleranceFields.map((field) => [field.name, field.error]),
+                 answer.accepted, answer.tolerance, step(bad),
+                 viewWith({ monteCarlo: true, trials: "5", seed: "18446744073709551616" })
+                   .toleranceFields.slice(2, 4).map((field) => field.error)];
+       },
+       [[["capacitorTolerance", "0〜50 % の範囲で入力してください"],
+         ["inductorTolerance", "数値を入力してください（例: 8）"],
+         ["trials", "整数で入力してください（例: 1000）"],
+         ["seed", "0〜18446744073709551615 の整数で入力してください"],
+         ["min2f0", "0〜200 dB の範囲で入力してください"], ["min3f0", ""], ["minReturnLoss", ""]],
+        true, { on: true, summary: "入力に誤りがあります。", running: false, done: 0, total: 0 },
+        { running: false, done: 0, total: 0 },
+        ["10〜1e5 の範囲で入力してください", "0〜18446744073709551615 の整数で入力してください"]]],
+      ["limits of the yield need an operating frequency",
+       () => viewWith({ ...monteCarlo, operatingFrequency: "", power: "" }).tolerance.summary,
+       "歩留まりの条件には運用周波数が必要です。"],
+      // The run goes a few trials a step; its yield is the command line's for the same seed.
+      ["a Monte Carlo run in steps gives the command line's yield",
+       () => {
+         const first = viewWith(monteCarlo).tolerance;
+         const steps = runToEnd(monteCarlo);
+         const answer = viewWith(monteCarlo);
+         const line = saveWith(2, monteCarlo).commandLine;
+         return [first.running, first.total, steps > 1, answer.tolerance.summary.slice(0, 5),
+                 table(answer, "yieldTable").rows[0].slice(1),
+                 answer.plot.band.points.length, line.includes("--trials 200 --seed 2026")];
+       },
+       () => {
+         const report = JSON.parse(cliOutput(
+           "horomeru-cli -f 10 -r 50 -n 7 --form pi --series E12 --retune --core T50-2 " +
+           "--operating 7.1 --power 100 --sweep 1:100:401 --trials 200 --seed 2026 " +
+           "--min-2f0 19 --min-return-loss 15 --format json")).monte_carlo;
+         const percent = (share) => `${Number((share * 100).toPrecision(4))} %`;
+         return [true, 200, true, "歩留まり ",
+                 [percent(report.yield.share), percent(report.yield.standard_error),
+                  `${report.yield.passed} / 200`], 401, true];
+       }],
+      ["every save with a core and a finished run is the command line's file",
+       () => {
+         // Without re-tuning: its least squares stop within their own tolerance, which the
+         // browser's rounding moves by more than a few units in the last place.
+         const asked = { ...monteCarlo, retune: false };
+         runToEnd(asked);
+         // The same text around the numbers, each number within a few units in the last place of
+         // the command line's (the browser's C library rounds a few functions differently):
+         // 1e-12 relative, or absolute below one.
+         const number = /-?\d+(\.\d+)?(e[-+]?\d+)?/g;
+         const same = (a, b) => {
+           const [x, y] = [a.match(number) ?? [], b.match(number) ?? []];
+           return a.replace(number, "#") === b.replace(number, "#") && x.length === y.length &&
+                  x.every((v, i) => Math.abs(v - y[i]) <= 1e-12 * Math.max(Math.abs(y[i]), 1));
+         };
+         return [0, 1, 2, 3].map((kind) => {
+           const file = saveWith(kind, asked);
+           return [file.commandLine.includes("--trials"), same(file.text, cliOutput(file.commandLine))];
+         });
+       },
+       [[false, true], [false, true], [true, true], [true, true]]],
+      ["a change of conditions drops the run under way and starts the new one",
+       () => {
+         runToEnd(monteCarlo);
+         const before = table(viewWith(monteCarlo), "yieldTable").rows[0];
+         const other = { ...monteCarlo, seed: "7" };
+         const started = step(other).done;
+         const midway = step(other).done;
+         const back = step(monteCarlo).done;
+         runToEnd(monteCarlo);
+         const after = table(viewWith(monteCarlo), "yieldTable").rows[0];
+         const otherView = viewWith(other);
+         return [started > 0, midway > started, back === started,
+                 JSON.stringify(after) === JSON.stringify(before), otherView.tolerance.running,
+                 table(otherView, "yieldTable")];
+       },
+       [true, true, true, true, true, undefined]],
+    ];
+  }
+
   let failed = 0;
   for (const [name, actual, expected] of cases) {
     try {
-      assert.deepStrictEqual(actual(), expected);
+      assert.deepStrictEqual(actual(), typeof expected === "function" ? expected() : expected);
       console.log(`ok ${name}`);
     } catch (error) {
       ++failed;
