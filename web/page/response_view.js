@@ -392,6 +392,7 @@
       if (answer) {
         render(answer);
         document.body.dataset.response = `${order}${form}`;
+        view.dispatchEvent(new CustomEvent("horomeru-view", { detail: { order, form, answer } }));
       }
     });
   }
@@ -500,4 +501,9 @@
       closeMenu();
     }
   });
+
+  // What other scripts of the page (files.js) reach the view through; each refresh of the view
+  // is told with a "horomeru-view" event on it.
+  window.horomeruView = { shown: () => shown, conditionsOf, conditionsText, refresh, openView, call,
+                          element, byId };
 })();
