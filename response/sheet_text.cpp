@@ -81,7 +81,8 @@ std::vector<SheetPart> sheetLadder(const filter::Analysis& analysis) {
         if (analysis.wound) {
             for (const filter::WoundInductor& inductor : analysis.wound->inductors) {
                 if (inductor.element == k) {
-                    part.name += " " + std::to_string(inductor.plan.turns) + "回";
+                    part.name += ' ';
+                    part.name += std::to_string(inductor.plan.turns) + "回";
                 }
             }
         }

@@ -246,7 +246,8 @@ std::string designRowJson() {
         {"pdfHint", "印刷の画面で送信先に「PDFに保存」を選ぶと、製作シートをPDFで保存できます"},
     }};
     for (const auto& [key, text] : captions) {
-        out += (out.size() == 1 ? "" : ",") + jsonText(key) + ":" + jsonText(text);
+        out += out.size() == 1 ? "" : ",";
+        out += jsonText(key) + ":" + jsonText(text);
     }
     return out + "}";
 }

@@ -46,7 +46,8 @@ std::string colourName(std::size_t index) {
 std::string textsJson(const std::vector<std::string>& texts) {
     std::string out = "[";
     for (const std::string& text : texts) {
-        out += (out.size() == 1 ? "" : ",") + jsonText(text);
+        out += out.size() == 1 ? "" : ",";
+        out += jsonText(text);
     }
     return out + ']';
 }
@@ -54,7 +55,8 @@ std::string textsJson(const std::vector<std::string>& texts) {
 std::string tableJson(const response::TableText& table) {
     std::string rows = "[";
     for (const std::vector<std::string>& row : table.rows) {
-        rows += (rows.size() == 1 ? "" : ",") + textsJson(row);
+        rows += rows.size() == 1 ? "" : ",";
+        rows += textsJson(row);
     }
     return "{\"headers\":" + textsJson(table.headers) + ",\"rows\":" + rows + "]}";
 }
