@@ -126,6 +126,27 @@ class FilesTest(unittest.TestCase):
         self.assertFalse(self.element("clearMeasured").is_enabled())
         self.element("ResponseClose").click()
 
+    def test_files_dropped_on_the_view_open_as_measured_files(self):
+        self.load()
+        self.open_view(5, "t", "10", "7.1")
+        text = pathlib.Path(ARGUMENTS.measured).read_text(encoding="utf-8")
+        self.browser.execute_script(
+            "const files = new DataTransfer();"
+            "files.items.add(new File([arguments[0]], 'first.s2p'));"
+            "files.items.add(new File([arguments[0]], 'second.s2p'));"
+            "document.getElementById('ResponseTables').dispatchEvent("
+            "    new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));",
+            text)
+        WebDriverWait(self.browser, 20).until(lambda b: len(self.legend()) == 3)
+        self.assertEqual(self.legend()[1:], ["測定: first.s2p", "測定: second.s2p"])
+        # One colour each, in turn.
+        self.assertEqual(self.browser.execute_script(
+            "return [...document.querySelectorAll('#ResponseLegend line')]"
+            "    .map((e) => e.getAttribute('stroke')).slice(1)"), ["#d0409a", "#1a9e9e"])
+        self.element("clearMeasured").click()
+        WebDriverWait(self.browser, 10).until(lambda b: len(self.legend()) == 1)
+        self.element("ResponseClose").click()
+
     def test_a_file_that_is_no_measurement_is_refused_with_its_line(self):
         self.load()
         self.open_view(5, "t", "10", "7.1")
