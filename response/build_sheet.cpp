@@ -4,6 +4,7 @@
 #include "response/number_format.hpp"
 #include "response/plot_scale.hpp"
 #include "response/report_tables.hpp"
+#include "response/sheet_text.hpp"
 #include "ui-common/ladder_names.hpp"
 #include "ui-common/qt_text.hpp"
 
@@ -21,6 +22,10 @@
 
 namespace response {
 namespace {
+
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Sizes on paper, in millimetres and points.
 constexpr double kMarginMm = 12;
@@ -100,64 +105,17 @@ class Sheet {
         const QFontMetricsF small(painter_.font(), painter_.device());
         painter_.drawText(
             QPointF(area_.right() - small.horizontalAdvance(date), y_ + small.ascent()), date);
-        // clang-format off
-        static constexpr std::array<const char*, 3> kFamilies{
-            "バターワース", "チェビシェフ", "楕円"};
-        // clang-format on
-        paragraph(QStringLiteral("ホロメル 製作シート — %1次 %2 %3 LPF")
-                      .arg(request.order)
-                      .arg(ui::ladderFormName(request.form))
-                      .arg(QString::fromUtf8(
-                          kFamilies[static_cast<std::size_t>(sheet_.analysis.design.family)])),
-                  kTitlePoints, true);
-        paragraph(QStringLiteral("入力: カットオフ周波数 %1 MHz、終端抵抗 %2 Ω")
-                      .arg(megahertz(request.cutoffMHz), compactNumber(request.resistance, 6)),
-                  kTextPoints);
-        paragraph(QStringLiteral("条件: ") + conditions(), kTextPoints);
+        paragraph(qt(sheetTitle(sheet_.analysis, request)), kTitlePoints, true);
+        paragraph(qt(sheetInputs(request)), kTextPoints);
+        paragraph(qt(sheetConditions(sheet_.analysis, request)), kTextPoints);
         y_ += mm(1);
-    }
-
-    QString conditions() const {
-        const filter::AnalysisRequest& request = sheet_.request;
-        QStringList parts;
-        const QString none = QStringLiteral("なし");
-        parts << QStringLiteral("運用周波数 %1")
-                     .arg(request.operatingMHz
-                              ? megahertz(*request.operatingMHz) + QStringLiteral(" MHz")
-                              : none);
-        parts << QStringLiteral("送信電力 %1")
-                     .arg(request.powerW ? compactNumber(*request.powerW, 6) + QStringLiteral(" W")
-                                         : none);
-        const auto series = [&](const std::optional<filter::ESeries>& chosen) {
-            if (!chosen) {
-                return QStringLiteral("計算値のまま");
-            }
-            const std::string_view name = filter::seriesName(*chosen);
-            return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-        };
-        parts << QStringLiteral("コンデンサ %1%2")
-                     .arg(series(request.build.capacitorSeries),
-                          request.build.parallelPairs ? QStringLiteral("（2個並列）") : QString());
-        parts << QStringLiteral("インダクタ %1%2")
-                     .arg(request.build.inductorSeries ? series(request.build.inductorSeries)
-                          : sheet_.analysis.wound      ? QStringLiteral("%1 に整数回巻く")
-                                                        .arg(ui::toQString(filter::coreName(
-                                                            sheet_.analysis.wound->core)))
-                                                  : QStringLiteral("巻いて値を合わせる"),
-                          request.build.retuneInductors ? QStringLiteral("（再計算）") : QString());
-        const auto q = [&](double value) {
-            return value > 0 ? compactNumber(value, 6) : QStringLiteral("損失なし");
-        };
-        parts << QStringLiteral("Q: インダクタ %1、コンデンサ %2")
-                     .arg(q(request.losses.inductorQ), q(request.losses.capacitorQ));
-        return parts.join(QStringLiteral("　"));
     }
 
     // The ladder from source to load: series parts on the upper line, shunt parts down to the
     // lower one, each with its name and value as built.
     void ladder() {
-        const filter::LadderDesign& ladder = sheet_.analysis.analysed();
-        const std::size_t count = ladder.elements.size();
+        const std::vector<SheetPart> parts = sheetLadder(sheet_.analysis);
+        const std::size_t count = parts.size();
         const QRectF box(area_.left(), y_, area_.width(), mm(kLadderHeightMm));
         const double top = box.top() + mm(14);
         const double bottom = box.bottom() - mm(4);
@@ -180,22 +138,15 @@ class Sheet {
         painter_.drawText(QRectF(box.right() - mm(12), top - mm(3), mm(12), mm(6)), Qt::AlignCenter,
                           QStringLiteral("出力"));
         for (std::size_t k = 0; k < count; ++k) {
-            const filter::LadderElement& element = ladder.elements[k];
+            const SheetPart& part = parts[k];
             const double x = left + (static_cast<double>(k) + 0.5) * step;
-            const QString value = elementValueText(element.value, element.kind, 4);
-            QString name = QString::fromStdString(element.name);
-            if (sheet_.analysis.wound) {
-                for (const filter::WoundInductor& inductor : sheet_.analysis.wound->inductors) {
-                    if (inductor.element == k) {
-                        name += QStringLiteral(" %1回").arg(inductor.plan.turns);
-                    }
-                }
-            }
+            const QString value = qt(part.value);
+            const QString name = qt(part.name);
             painter_.setPen(wire);
-            if (element.placement == filter::Placement::Series) {
+            if (part.series) {
                 const double half = std::min(step * 0.3, mm(9));
                 painter_.fillRect(QRectF(x - half, top - mm(1), 2 * half, mm(2)), Qt::white);
-                symbol(element.kind, QPointF(x, top), half, true);
+                symbol(part.kind, QPointF(x, top), half, true);
                 painter_.setPen(Qt::black);
                 painter_.drawText(QRectF(x - step / 2, top - mm(13), step, mm(5)),
                                   Qt::AlignHCenter | Qt::AlignBottom, name);
@@ -210,7 +161,7 @@ class Sheet {
                 painter_.drawEllipse(QPointF(x, top), mm(0.6), mm(0.6));
                 painter_.drawEllipse(QPointF(x, bottom), mm(0.6), mm(0.6));
                 painter_.setBrush(Qt::NoBrush);
-                symbol(element.kind, QPointF(x, middle), half, false);
+                symbol(part.kind, QPointF(x, middle), half, false);
                 painter_.setPen(Qt::black);
                 const QRectF label(x + mm(4), middle - metrics.height(), step / 2 + mm(6),
                                    2 * metrics.height());
@@ -350,13 +301,12 @@ class Sheet {
 
     void note() {
         if (!sheet_.note.isEmpty()) {
-            paragraph(QStringLiteral("メモ: ") + sheet_.note, kTextPoints);
+            paragraph(qt(sheetNote(sheet_.note.toStdString())), kTextPoints);
         }
         painter_.setFont(font(kTablePoints));
         painter_.setPen(QColor(0x60, 0x60, 0x60));
         painter_.drawText(QRectF(area_.left(), area_.bottom() - mm(5), area_.width(), mm(5)),
-                          Qt::AlignRight | Qt::AlignBottom,
-                          QStringLiteral("ホロメル — 値は実装値。周波数特性の破線は高調波の位置"));
+                          Qt::AlignRight | Qt::AlignBottom, qt(kSheetFooter));
     }
 
     QPainter& painter_;
@@ -382,7 +332,7 @@ QByteArray buildSheetPdf(const BuildSheet& sheet) {
         writer.setResolution(kPdfDotsPerInch);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("ホロメル 製作シート"));
+        writer.setTitle(qt(kSheetName));
         writer.setCreator(QStringLiteral("ホロメル"));
         QPainter painter(&writer);
         paintBuildSheet(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())),

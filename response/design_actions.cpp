@@ -3,9 +3,11 @@
 // chosen file to the opener the plugin gives (which has the calculator compute it).
 #include "formats/number_output.hpp"
 #include "response/build_sheet.hpp"
+#include "response/design_text.hpp"
 #include "response/file_export.hpp"
 #include "response/response_plot.hpp"
 #include "response/response_window.hpp"
+#include "response/sheet_text.hpp"
 #include "ui-common/application.hpp"
 
 #include <QDir>
@@ -23,6 +25,10 @@
 
 namespace response {
 namespace {
+
+QString qt(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 const QString kGivenDesignNotSaved = QStringLiteral(
     "帯域から設計したはしご回路は設計ファイルに保存できません。同じ設計は帯域と要件から"
@@ -66,17 +72,17 @@ QWidget* ResponseWindow::createDesignRow() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("メモ:"), area);
+    auto* label = new QLabel(qt(kNoteCaption), area);
     note_ = new QLineEdit(area);
     note_->setObjectName(QStringLiteral("designNote"));
-    note_->setAccessibleName(QStringLiteral("設計のメモ"));
-    note_->setPlaceholderText(QStringLiteral("設計ファイルに残すメモ (コア、巻き数、測定日など)"));
+    note_->setAccessibleName(qt(kNoteName));
+    note_->setPlaceholderText(qt(kNotePlaceholder));
     label->setBuddy(note_);
     row->addWidget(label);
     row->addWidget(note_, 1);
-    auto* save = new QPushButton(QStringLiteral("設計を保存…"), area);
+    auto* save = new QPushButton(qt(kSaveDesignCaption), area);
     save->setObjectName(QStringLiteral("saveDesign"));
-    save->setAccessibleName(QStringLiteral("設計ファイルを保存"));
+    save->setAccessibleName(qt(kSaveDesignName));
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &ResponseWindow::askAndSaveDesign);
     if (givenDesign_) {
@@ -88,23 +94,23 @@ QWidget* ResponseWindow::createDesignRow() {
         exportButtons_ << save;
     }
     row->addWidget(save);
-    openDesignButton_ = new QPushButton(QStringLiteral("設計を開く…"), area);
+    openDesignButton_ = new QPushButton(qt(kOpenDesignCaption), area);
     openDesignButton_->setObjectName(QStringLiteral("openDesign"));
-    openDesignButton_->setAccessibleName(QStringLiteral("設計ファイルを開く"));
+    openDesignButton_->setAccessibleName(qt(kOpenDesignName));
     openDesignButton_->setAutoDefault(false);
     openDesignButton_->hide();
     connect(openDesignButton_, &QPushButton::clicked, this, &ResponseWindow::askAndOpenDesign);
     row->addWidget(openDesignButton_);
     row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("製作シート:"), area));
-    auto* print = new QPushButton(QStringLiteral("印刷…"), area);
+    row->addWidget(new QLabel(qt(kSheetCaption), area));
+    auto* print = new QPushButton(qt(kPrintSheetCaption), area);
     print->setObjectName(QStringLiteral("printSheet"));
-    print->setAccessibleName(QStringLiteral("製作シートを印刷"));
+    print->setAccessibleName(qt(kPrintSheetName));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(QStringLiteral("ホロメル 製作シート"));
+        printer.setDocName(qt(kSheetName));
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted) {
             return;
@@ -116,9 +122,9 @@ QWidget* ResponseWindow::createDesignRow() {
     });
     exportButtons_ << print;
     row->addWidget(print);
-    auto* pdf = new QPushButton(QStringLiteral("PDF…"), area);
+    auto* pdf = new QPushButton(qt(kSheetPdfCaption), area);
     pdf->setObjectName(QStringLiteral("saveSheetPdf"));
-    pdf->setAccessibleName(QStringLiteral("製作シートをPDFで保存"));
+    pdf->setAccessibleName(qt(kSheetPdfName));
     pdf->setAutoDefault(false);
     connect(pdf, &QPushButton::clicked, this, [this] {
         const QString documents =
@@ -126,7 +132,7 @@ QWidget* ResponseWindow::createDesignRow() {
         const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
         QString name = suggestedDesignName(request_);
         name.chop(QStringLiteral(".horomeru").size());
-        const QString path = chooseFile_(this, QStringLiteral("製作シートをPDFで保存"),
+        const QString path = chooseFile_(this, qt(kSheetPdfName),
                                          QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                          QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {
@@ -225,7 +231,7 @@ bool ResponseWindow::saveDesign(const QString& path) {
         return false;
     }
     if (!inputsAccepted_) {
-        showSaveError(path, QStringLiteral("条件の入力に誤りがあります"), existed);
+        showSaveError(path, qt(kDesignRefusedInputs), existed);
         return false;
     }
     const QString reason =
@@ -246,8 +252,8 @@ void ResponseWindow::askAndSaveDesign() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     const QString path =
-        chooseFile_(this, QStringLiteral("設計ファイルを保存"),
-                    QDir(folder).filePath(suggestedDesignName(request_)), kDesignFilter);
+        chooseFile_(this, qt(kSaveDesignName), QDir(folder).filePath(suggestedDesignName(request_)),
+                    kDesignFilter);
     if (!path.isEmpty()) {
         saveDesign(path);
     }
@@ -257,7 +263,7 @@ void ResponseWindow::askAndOpenDesign() {
     if (!openDesign_) {
         return;
     }
-    const QString path = chooseOpen_(this, QStringLiteral("設計ファイルを開く"), kDesignFilter);
+    const QString path = chooseOpen_(this, qt(kOpenDesignName), kDesignFilter);
     if (path.isEmpty()) {
         return;
     }

@@ -2,7 +2,7 @@
 #include "response/measured_panel.hpp"
 
 #include "formats/number_output.hpp"
-#include "response/number_format.hpp"
+#include "response/measured_text.hpp"
 #include "ui-common/application.hpp"
 
 #include <QDir>
@@ -26,80 +26,24 @@
 namespace response {
 namespace {
 
-// The measured curves' colours, one per file in turn: each keeps at least 3:1 contrast against
-// both a white and a near-black background (as the design's curves do), and a dotted pen tells
-// them from the design's solid and dashed ones.
-constexpr std::array<QRgb, 4> kMeasuredColours{0xd0409a, 0x1a9e9e, 0x9b6bd6, 0xb8860b};
-
-QColor measuredColour(std::size_t index) {
-    return QColor::fromRgb(kMeasuredColours[index % kMeasuredColours.size()]);
+QColor measuredQColour(std::size_t index) {
+    return QColor::fromRgb(measuredColour(index));
 }
 
 QString fileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-QString decibels(std::optional<double> value) {
-    if (!value) {
-        return QStringLiteral("—");
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList qtList(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts) {
+        list << qt(text);
     }
-    const QString text = QString::fromStdString(formats::fixedNumber(std::fabs(*value), 2));
-    return (*value < 0 && text != QStringLiteral("0.00") ? QStringLiteral("−") : QString()) + text +
-           QStringLiteral(" dB");
-}
-
-QString signedDecibels(std::optional<double> value) {
-    if (!value) {
-        return QStringLiteral("—");
-    }
-    const QString text = QString::fromStdString(formats::fixedNumber(std::fabs(*value), 2));
-    return (*value < 0 ? QStringLiteral("−") : QStringLiteral("+")) + text + QStringLiteral(" dB");
-}
-
-// A wound inductor's deviation in turns, after its percentage; empty under half a turn.
-QString turnsText(const filter::FittedPart& part) {
-    if (!part.turnsOff) {
-        return {};
-    }
-    return QStringLiteral("：約%1回巻き%2（%3）")
-        .arg(std::abs(*part.turnsOff))
-        .arg(*part.turnsOff > 0 ? QStringLiteral("過ぎ") : QStringLiteral("足りない"))
-        .arg(QString::fromStdString(part.core));
-}
-
-QString deviationText(double deviation) {
-    const double percent = std::fabs(deviation) < 5e-4 ? 0.0 : 100 * deviation;
-    return (percent < 0 ? QStringLiteral("−") : QStringLiteral("+")) +
-           QString::fromStdString(formats::fixedNumber(std::fabs(percent), 1)) +
-           QStringLiteral(" %");
-}
-
-QString valueText(const filter::FittedPart& part, double value) {
-    return QString::fromStdString(
-        formats::withPrefix(value, part.kind == filter::ElementKind::Inductor ? "H" : "F", 4));
-}
-
-QString verdictText(const filter::MeasuredFit& fit) {
-    switch (fit.verdict) {
-    case filter::FitVerdict::Trusted:
-        return QStringLiteral("部品値の推定（残差 %1、実装値のままでは %2）")
-            .arg(QString::fromStdString(formats::significantNumber(fit.residualAfter, 2)),
-                 QString::fromStdString(formats::significantNumber(fit.residualBefore, 2)));
-    case filter::FitVerdict::OnePort:
-        return QStringLiteral("1ポートのファイルには S21 がないため、部品値は推定しません。");
-    case filter::FitVerdict::TooFewPoints:
-        return QStringLiteral(
-                   "カットオフの 1/4〜2.5 倍にある測定点が %1 点しかなく、部品値は推定しません。")
-            .arg(fit.pointsInBand);
-    case filter::FitVerdict::PoorResidual:
-        return QStringLiteral("推定は信頼できません: 最良の値でも測定と合いません（残差 %1）。"
-                              "部品値以外の原因（配線、接続、校正）を疑ってください。")
-            .arg(QString::fromStdString(formats::significantNumber(fit.residualAfter, 2)));
-    case filter::FitVerdict::AtLimit:
-        return QStringLiteral("推定は信頼できません: 部品値を半分から 2 倍の範囲で動かしても"
-                              "合いません。別のフィルタの測定ではありませんか。");
-    }
-    return {};
+    return list;
 }
 
 QTableWidget* newTable(QWidget* parent, const QString& objectName, const QStringList& headers) {
@@ -133,116 +77,10 @@ void fitHeight(QTableWidget& table) {
     table.setFixedHeight(height);
 }
 
-QString subjectOf(const formats::TouchstoneError& e) {
-    return QStringLiteral("「%1」").arg(QString::fromStdString(e.subject));
-}
-
-QString hertz(double value) {
-    return QString::fromStdString(formats::shortestForPeople(value)) + QStringLiteral(" Hz");
-}
-
-// Why a file was refused, in Japanese: the reader's reasons, one for each kind.
-QString touchstoneReason(const formats::TouchstoneError& e) {
-    using Kind = formats::TouchstoneErrorKind;
-    const QString subject = subjectOf(e);
-    const QString found = QString::number(e.found);
-    const QString expected = QString::number(e.expected);
-    switch (e.kind) {
-    case Kind::CannotOpen:
-        return QStringLiteral("ファイルを開けません");
-    case Kind::TooLarge:
-        return QStringLiteral("%1 バイト以上あります。64 MiB を超えるファイルは読みません")
-            .arg(found);
-    case Kind::Empty:
-        return QStringLiteral("ファイルが空です");
-    case Kind::NoData:
-        return QStringLiteral("周波数ごとのデータがありません");
-    case Kind::OutOfMemory:
-        return QStringLiteral("読み込むメモリが足りません");
-    case Kind::NotText:
-        return QStringLiteral("制御文字があります。テキストファイルではありません");
-    case Kind::BadOptionLine:
-        return QStringLiteral(
-                   "%1 はオプション行 (# Hz/kHz/MHz/GHz S RI/MA/DB R 抵抗) の項目ではありません")
-            .arg(subject);
-    case Kind::UnsupportedParameter:
-        return QStringLiteral("%1 パラメータのファイルです。読めるのは S パラメータだけです")
-            .arg(subject);
-    case Kind::BadReference:
-        return QStringLiteral("基準抵抗 %1 が正の数ではありません").arg(subject);
-    case Kind::UnequalReferences:
-        return QStringLiteral("ポートごとに基準抵抗が違います (%1 Ω と %2 Ω)")
-            .arg(compactNumber(e.previous, 6), compactNumber(e.value, 6));
-    case Kind::NotANumber:
-        return QStringLiteral("%1 は数値ではありません").arg(subject);
-    case Kind::NotFinite:
-        return QStringLiteral("%1 は有限の数値ではありません").arg(subject);
-    case Kind::ValueOutOfRange:
-        return QStringLiteral("値 %1 は扱える範囲を超えます").arg(compactNumber(e.value, 6));
-    case Kind::WrongValueCount:
-        return e.expected == 0 ? QStringLiteral("%1 個の数値では周波数の行になりません").arg(found)
-                               : QStringLiteral("1 周波数に %1 個の数値があります (%2 個のはず)")
-                                     .arg(found, expected);
-    case Kind::Truncated:
-        return QStringLiteral("最後の周波数のデータの途中で終わっています (%1 / %2 個)")
-            .arg(found, expected);
-    case Kind::CannotTellPortCount:
-        return QStringLiteral("最初の周波数の数値が %1 個で、1ポート (3個) とも2ポート (9個) とも"
-                              "決められません")
-            .arg(found);
-    case Kind::UnsupportedPortCount:
-        return QStringLiteral("%1 ポートのファイルです。読めるのは 1、2 ポートだけです").arg(found);
-    case Kind::NegativeFrequency:
-        return QStringLiteral("周波数 %1 が負です").arg(hertz(e.value));
-    case Kind::RepeatedFrequency:
-        return QStringLiteral("周波数 %1 が 2 回あります").arg(hertz(e.value));
-    case Kind::UnsortedFrequency:
-        return QStringLiteral("周波数 %1 が %2 の後にあります。周波数は昇順でなければなりません")
-            .arg(hertz(e.value), hertz(e.previous));
-    case Kind::UnsupportedVersion:
-        return QStringLiteral("[Version] %1 は読めません (1、2.0、2.1 のみ)").arg(subject);
-    case Kind::UnknownKeyword:
-        return QStringLiteral("知らないキーワード %1 があります").arg(subject);
-    case Kind::MisplacedKeyword:
-        return QStringLiteral("%1 の位置が正しくありません").arg(subject);
-    case Kind::MissingKeyword:
-        return QStringLiteral("データの前に %1 がありません").arg(subject);
-    case Kind::BadKeywordValue:
-        return QStringLiteral("%1 の値が正しくありません").arg(subject);
-    case Kind::UnexpectedText:
-        return QStringLiteral("%1 はどのキーワードにも属しません").arg(subject);
-    case Kind::FrequencyCountMismatch:
-        return QStringLiteral("周波数が %1 個あります ([Number of Frequencies] は %2)")
-            .arg(found, expected);
-    case Kind::MixedModeUnsupported:
-        return QStringLiteral("ミックスドモードのパラメータは読めません");
-    case Kind::NoiseDataUnsupported:
-        return QStringLiteral("雑音パラメータは読めません");
-    case Kind::BadTargetReference:
-        return QStringLiteral("%1 Ω には換算できません").arg(compactNumber(e.value, 6));
-    case Kind::RenormalisationSingular:
-        return QStringLiteral("%1 の S パラメータは基準抵抗を換算できません").arg(hertz(e.value));
-    }
-    return QStringLiteral("読めません");
-}
-
-// The file in the design's reference resistance. A passive network always renormalises; should a
-// measurement that is not one fail to, it is shown as measured.
-formats::TouchstoneData inReference(const formats::TouchstoneData& measured, double ohm) {
-    if (measured.referenceOhm == ohm) {
-        return measured;
-    }
-    formats::TouchstoneResult renormalised = formats::renormalise(measured, ohm);
-    if (auto* ok = std::get_if<formats::TouchstoneData>(&renormalised)) {
-        return std::move(*ok);
-    }
-    return measured;
-}
-
 QStringList askWithDialog(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QStringLiteral("測定データを開く"));
+    dialog.setWindowTitle(qt(kOpenMeasuredTitle));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(
@@ -259,21 +97,19 @@ MeasuredPanel::MeasuredPanel(QWidget& window) : QWidget(&window), choose_(askWit
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("測定データを開く…"), this);
+    auto* open = new QPushButton(qt(kOpenMeasuredCaption), this);
     open->setObjectName(QStringLiteral("openMeasured"));
-    open->setAccessibleDescription(QStringLiteral(
-        "NanoVNA などで測った Touchstone ファイル (.s1p, .s2p) を設計と重ねて表示し、"
-        "ずれている部品を推定します"));
+    open->setAccessibleDescription(qt(kOpenMeasuredDescription));
     open->setAutoDefault(false);
     connect(open, &QPushButton::clicked, this, &MeasuredPanel::askAndOpen);
     row->addWidget(open);
-    clear_ = new QPushButton(QStringLiteral("測定データを消す"), this);
+    clear_ = new QPushButton(qt(kClearMeasuredCaption), this);
     clear_->setObjectName(QStringLiteral("clearMeasured"));
     clear_->setAutoDefault(false);
     clear_->setEnabled(false);
     connect(clear_, &QPushButton::clicked, this, &MeasuredPanel::clear);
     row->addWidget(clear_);
-    hint_ = new QLabel(QStringLiteral("ファイルをこのウィンドウにドロップしても開けます"), this);
+    hint_ = new QLabel(qt(kDropMeasuredHint), this);
     row->addWidget(hint_);
     row->addStretch(1);
     column->addLayout(row);
@@ -284,30 +120,13 @@ MeasuredPanel::MeasuredPanel(QWidget& window) : QWidget(&window), choose_(askWit
 }
 
 formats::MeasuredResult MeasuredPanel::measure(const File& file) const {
-    formats::MeasuredResult result;
-    result.file = file.path.toStdString();
-    result.ports = file.data.ports;
-    result.points = file.data.frequenciesHz.size();
-    result.referenceOhm = request_.resistance;
-    if (!computed_) {
-        return result;
-    }
-    const formats::TouchstoneData inDesign = inReference(file.data, request_.resistance);
-    result.renormalisedFromOhm = inDesign.renormalisedFromOhm;
-    const filter::Measurement measurement = formats::measurementOf(inDesign);
-    result.comparison = filter::compareMeasured(analysis_, request_, measurement);
-    result.fit = filter::fitMeasured(analysis_, request_, measurement);
-    return result;
+    return measureFile(file.path.toStdString(), file.data, analysis_, request_, computed_);
 }
 
 QString MeasuredPanel::addFile(const QString& path) {
     const formats::TouchstoneResult read = formats::readTouchstoneFile(path.toStdString());
     if (const auto* error = std::get_if<formats::TouchstoneError>(&read)) {
-        const QString where =
-            error->line > 0 ? QStringLiteral("%1 行目: ").arg(error->line) : QString();
-        return QStringLiteral(
-                   "「%1」を測定データとして読めません。表示中のものはそのままです。\n%2%3")
-            .arg(QDir::toNativeSeparators(path), where, touchstoneReason(*error));
+        return qt(touchstoneRefusal(QDir::toNativeSeparators(path).toStdString(), *error));
     }
     File file{path, std::get<formats::TouchstoneData>(read), {}};
     file.result = measure(file);
@@ -341,22 +160,12 @@ void MeasuredPanel::addCurves(PlotContent& content) const {
     for (std::size_t index = 0; index < files_.size(); ++index) {
         const File& file = files_[index];
         PlotCurve curve;
-        curve.label = QStringLiteral("測定: %1").arg(fileName(file.path));
-        curve.colour = measuredColour(index);
+        curve.label = qt(measuredCurveLabel(fileName(file.path).toStdString()));
+        curve.colour = measuredQColour(index);
         curve.style = Qt::DotLine;
         curve.measured = true;
-        const formats::TouchstoneData inDesign = inReference(file.data, request_.resistance);
-        for (const filter::MeasuredPoint& point : formats::measurementOf(inDesign).points) {
-            if (point.frequencyMHz < content.fromMHz || point.frequencyMHz > content.toMHz) {
-                continue;
-            }
-            filter::ResponsePoint shown{point.frequencyMHz, point.s21, point.s11, {}, 0, 0};
-            if (inDesign.ports == 1 || std::abs(shown.s21) < 1e-15) {
-                shown.s21 = 1e-15;
-            }
-            shown.acceptedPower = std::max(1 - std::norm(point.s11), 1e-300);
-            curve.points.push_back(shown);
-        }
+        curve.points =
+            measuredCurvePoints(file.data, request_.resistance, content.fromMHz, content.toMHz);
         content.curves.push_back(std::move(curve));
     }
 }
@@ -371,63 +180,32 @@ void MeasuredPanel::rebuildTables() {
     for (std::size_t index = 0; index < files_.size(); ++index) {
         const File& file = files_[index];
         const formats::MeasuredResult& result = file.result;
-        QString title = QStringLiteral("測定: %1（%2ポート、%3点")
-                            .arg(fileName(file.path))
-                            .arg(result.ports)
-                            .arg(result.points);
-        if (result.renormalisedFromOhm) {
-            title += QStringLiteral("、%1 Ω から %2 Ω に換算")
-                         .arg(compactNumber(*result.renormalisedFromOhm, 6),
-                              compactNumber(result.referenceOhm, 6));
-        }
-        title += QStringLiteral("）");
+        const QString title = qt(measuredTitle(fileName(file.path).toStdString(), result));
         auto* box = new QGroupBox(title, this);
         box->setObjectName(QStringLiteral("measuredFile%1").arg(index));
         QPalette palette = box->palette();
-        palette.setColor(QPalette::WindowText, measuredColour(index));
+        palette.setColor(QPalette::WindowText, measuredQColour(index));
         box->setPalette(palette);
         auto* row = new QHBoxLayout(box);
 
+        const TableText comparisonText = measuredComparisonText(result, analysis_);
         auto* comparison =
-            newTable(box, QStringLiteral("measuredComparison"),
-                     {QStringLiteral("項目"), QStringLiteral("周波数"), QStringLiteral("測定"),
-                      QStringLiteral("設計"), QStringLiteral("差")});
-        addRow(*comparison,
-               {QStringLiteral("−3 dB 周波数"),
-                result.comparison.halfPowerMHz
-                    ? megahertz(*result.comparison.halfPowerMHz) + QStringLiteral(" MHz")
-                    : QStringLiteral("—"),
-                QString(),
-                analysis_.halfPowerMHz ? megahertz(*analysis_.halfPowerMHz) + QStringLiteral(" MHz")
-                                       : QStringLiteral("—"),
-                QString()});
-        for (const filter::MeasuredDifference& d : result.comparison.differences) {
-            addRow(*comparison,
-                   {QString::fromStdString(d.label == "fc" ? std::string("カットオフ") : d.label),
-                    megahertz(d.frequencyMHz) + QStringLiteral(" MHz"), decibels(d.measuredDb),
-                    decibels(d.designDb), signedDecibels(d.differenceDb())});
+            newTable(box, QStringLiteral("measuredComparison"), qtList(comparisonText.headers));
+        for (const std::vector<std::string>& cells : comparisonText.rows) {
+            addRow(*comparison, qtList(cells));
         }
         fitHeight(*comparison);
         row->addWidget(comparison, 1);
 
         auto* fitColumn = new QVBoxLayout;
-        auto* verdict = new QLabel(verdictText(result.fit), box);
+        auto* verdict = new QLabel(qt(fitVerdictText(result.fit)), box);
         verdict->setObjectName(QStringLiteral("fitVerdict"));
         verdict->setWordWrap(true);
         fitColumn->addWidget(verdict);
-        if (!result.fit.parts.empty()) {
-            auto* parts = newTable(box, QStringLiteral("fittedParts"),
-                                   {QStringLiteral("部品"), QStringLiteral("実装値"),
-                                    QStringLiteral("推定値"), QStringLiteral("ずれ")});
-            for (std::size_t k = 0; k < result.fit.parts.size(); ++k) {
-                const filter::FittedPart& part = result.fit.parts[k];
-                QString name = QString::fromStdString(part.name);
-                if (result.fit.mostOff == k) {
-                    name += QStringLiteral(" ◀ 最大");
-                }
-                addRow(*parts,
-                       {name, valueText(part, part.builtValue), valueText(part, part.fittedValue),
-                        deviationText(part.deviation()) + turnsText(part)});
+        if (const std::optional<TableText> fitted = fittedPartsText(result.fit)) {
+            auto* parts = newTable(box, QStringLiteral("fittedParts"), qtList(fitted->headers));
+            for (const std::vector<std::string>& cells : fitted->rows) {
+                addRow(*parts, qtList(cells));
             }
             fitHeight(*parts);
             fitColumn->addWidget(parts);

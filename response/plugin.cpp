@@ -2,6 +2,7 @@
 // The response window as a Qt plugin: the calculator loads it the first time a response window
 // is asked for, so the plot code and Qt Svg stay out of its start-up.
 #include "formats/design_file.hpp"
+#include "response/design_text.hpp"
 #include "response/response_window.hpp"
 #include "ui-common/ladder_names.hpp"
 #include "ui-common/response_window_factory.hpp"
@@ -52,30 +53,11 @@ class ResponsePlugin final : public QObject, public ui::ResponseWindowFactory {
         const QByteArray bytes = file.read(static_cast<qint64>(formats::kDesignFileMaxBytes) + 1);
         const auto read = formats::readDesignFile(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        if (const auto* error = std::get_if<formats::DesignError>(&read)) {
-            return QStringLiteral(
-                       "「%1」は設計ファイルとして開けません。何も変更していません。\n%2")
-                .arg(shown, QString::fromStdString(formats::japaneseMessage(*error)));
+        if (const std::string refusal = designOpenRefusal(shown.toStdString(), read);
+            !refusal.empty()) {
+            return QString::fromStdString(refusal);
         }
         const formats::DesignFile& design = std::get<formats::DesignFile>(read);
-        const std::vector<calc::LadderForm> forms = ui::orderForms(design.order);
-        if (std::find(forms.begin(), forms.end(), design.form) == forms.end()) {
-            return QStringLiteral(
-                       "「%1」は開けません。%2次には%3がありません。何も変更していません。")
-                .arg(shown)
-                .arg(design.order)
-                .arg(ui::ladderFormName(design.form));
-        }
-        // The calculator's ladders are Butterworth; another family would open as a different
-        // filter, so it is left to the command line, which designs it.
-        if (design.family.family != filter::Family::Butterworth) {
-            return QStringLiteral("「%1」は%2型の設計です。計算機のウィンドウはバターワース型"
-                                  "だけを計算するため開けません。何も変更していません。\n"
-                                  "horomeru-cli --design で計算できます。")
-                .arg(shown, design.family.family == filter::Family::Chebyshev
-                                ? QStringLiteral("チェビシェフ")
-                                : QStringLiteral("楕円"));
-        }
         if (host_ == nullptr) {
             return QStringLiteral("計算のウィンドウがないため、設計を開けません。");
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "response/response_plot.hpp"
 
+#include "response/measured_text.hpp"
 #include "response/number_format.hpp"
 
 #include <QFontMetricsF>
@@ -483,31 +484,7 @@ filter::ResponsePoint curvePointAt(const PlotCurve& curve, double frequencyMHz) 
     if (!curve.measured) {
         return filter::respond(curve.ladder, frequencyMHz, curve.losses);
     }
-    const std::vector<filter::ResponsePoint>& points = curve.points;
-    if (points.empty()) {
-        return {frequencyMHz, 1e-15, 1, {}, 0, 0};
-    }
-    const auto above = std::lower_bound(
-        points.begin(), points.end(), frequencyMHz,
-        [](const filter::ResponsePoint& point, double f) { return point.frequencyMHz < f; });
-    if (above == points.begin() || above == points.end()) {
-        filter::ResponsePoint end = above == points.end() ? points.back() : points.front();
-        end.frequencyMHz = frequencyMHz;
-        return end;
-    }
-    const filter::ResponsePoint& low = *(above - 1);
-    const filter::ResponsePoint& high = *above;
-    const double share = (frequencyMHz - low.frequencyMHz) / (high.frequencyMHz - low.frequencyMHz);
-    filter::ResponsePoint point = low;
-    point.frequencyMHz = frequencyMHz;
-    point.s21 = low.s21 + share * (high.s21 - low.s21);
-    point.s11 = low.s11 + share * (high.s11 - low.s11);
-    // A measured S21 of exactly 0 has no decibels; the analyser's floor lies far above this.
-    if (std::abs(point.s21) < 1e-15) {
-        point.s21 = 1e-15;
-    }
-    point.acceptedPower = std::max(1 - std::norm(point.s11), 1e-300);
-    return point;
+    return measuredPointAt(curve.points, frequencyMHz);
 }
 
 CurveStyle designCurveStyle() {

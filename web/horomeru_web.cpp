@@ -10,6 +10,8 @@
 #include "calc/window_operations.hpp"
 #include "naming/form_names.hpp"
 #include "web/band_view.hpp"
+#include "web/design_view.hpp"
+#include "web/measured_view.hpp"
 #include "web/response_view.hpp"
 
 #include <array>
@@ -246,6 +248,72 @@ EMSCRIPTEN_KEEPALIVE const char* horomeru_band_panel() {
 // The band panel's comparison for its boxes' texts (a JSON object named by the boxes' ids).
 EMSCRIPTEN_KEEPALIVE const char* horomeru_band(const char* boxes) {
     answer() = web::bandJson(boxes);
+    return answer().c_str();
+}
+
+// 測定データを開く…: `text`, the bytes of the file `name`, as a measured file of the view of
+// `order` and `form`: {"error"} naming the file and line, or {} once it is read.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_measured_open(int order, const char* form,
+                                                        const char* name, const char* text) {
+    const std::string refusal = web::openMeasured(order, formOf(form), name, text);
+    answer() = "{";
+    if (!refusal.empty()) {
+        web::appendJsonString(answer(), "error");
+        answer() += ':';
+        web::appendJsonString(answer(), refusal);
+    }
+    answer() += '}';
+    return answer().c_str();
+}
+
+// 測定データを消す: the view's measured files all go.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_measured_clear(int order, const char* form) {
+    web::clearMeasured(order, formOf(form));
+    answer() = "null";
+    return answer().c_str();
+}
+
+// The measured files' panel of the view: their titles, comparisons and fits.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_measured(int order, const char* form,
+                                                   const char* conditions) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() = inputs ? web::measuredPanelJson(order, formOf(form), *inputs,
+                                               web::conditionsFromJson(conditions))
+                      : "null";
+    return answer().c_str();
+}
+
+// 設計を保存…: the design file of the view, the form's two input texts and the note given.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_design_save(int order, const char* form,
+                                                      const char* conditions, const char* frequency,
+                                                      const char* resistance, const char* note) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() = inputs ? web::designSaveJson(order, formOf(form), *inputs,
+                                            web::conditionsFromJson(conditions), frequency,
+                                            resistance, note)
+                      : "null";
+    return answer().c_str();
+}
+
+// 設計を開く…: what the file `name` holding `text` asks the page to type, compute and set.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_design_open(const char* name, const char* text) {
+    answer() = web::designOpenJson(name, text);
+    return answer().c_str();
+}
+
+// The build sheet's texts for 印刷…; "null" while nothing is computed.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_sheet(int order, const char* form, const char* conditions,
+                                                const char* note) {
+    const std::optional<calc::DesignInputs> inputs = acceptedFor(order);
+    answer() = inputs ? web::sheetJson(order, formOf(form), *inputs,
+                                       web::conditionsFromJson(conditions), note)
+                      : "null";
+    return answer().c_str();
+}
+
+// The captions of the view's row of files: the design file and the build sheet.
+EMSCRIPTEN_KEEPALIVE const char* horomeru_design_row() {
+    answer() = web::designRowJson();
     return answer().c_str();
 }
 

@@ -18,6 +18,7 @@
 #include "web/band_view.hpp"
 #include "response/tolerance_text.hpp"
 #include "web/tolerance_view.hpp"
+#include "web/measured_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -421,6 +422,9 @@ std::vector<Curve> curves(const filter::Analysis& analysis,
         out.push_back({lossyLabel(request.losses), "#1fa34a", "dashdot",
                        points(analysis.analysed(), request.losses, true)});
     }
+    for (MeasuredCurve& measured : measuredCurves(request)) {
+        out.push_back({measured.label, measured.colour, "dot", std::move(measured.points)});
+    }
     return out;
 }
 
@@ -491,6 +495,18 @@ std::string detailJson(const std::vector<Curve>& drawn, const filter::Analysis& 
             const double mhz = to * index / kDetailPoints;
             curvesJson += index == 1 ? "[" : ",[";
             curvesJson += number(mhz) + "," + number(filter::respond(*ladder, mhz, losses).s21Db());
+            curvesJson += ']';
+        }
+        curvesJson += ']';
+    }
+    // The measured curves after the design's, each point between the measured ones.
+    for (std::size_t index = ladders.size(); index < drawn.size(); ++index) {
+        curvesJson += curvesJson.size() == 1 ? "[" : ",[";
+        for (int at = 1; at <= kDetailPoints; ++at) {
+            const double mhz = to * at / kDetailPoints;
+            curvesJson += at == 1 ? "[" : ",[";
+            curvesJson +=
+                number(mhz) + "," + number(measuredPointAt(drawn[index].points, mhz).s21Db());
             curvesJson += ']';
         }
         curvesJson += ']';
@@ -799,14 +815,16 @@ std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inp
     // As the desktop's readout (response/response_plot.cpp): every curve at one frequency.
     std::string text = compact(mhz, 4) + " MHz";
     const filter::Analysis& analysis = *computed.analysis;
-    const auto add = [&](const std::string& label, const filter::LadderDesign& ladder,
-                         const filter::Losses& losses) {
-        const filter::ResponsePoint point = filter::respond(ladder, mhz, losses);
+    const auto addPoint = [&](const std::string& label, const filter::ResponsePoint& point) {
         const double s21 = point.s21Db();
         text += "　" + label + ": |S21| " +
                 (s21 < 0 ? std::string(kMinus) + formats::fixedNumber(-s21, 2)
                          : formats::fixedNumber(s21, 2)) +
                 " dB, リターンロス " + figureOrNone(point.returnLossDb(), oneDecimal) + " dB";
+    };
+    const auto add = [&](const std::string& label, const filter::LadderDesign& ladder,
+                         const filter::Losses& losses) {
+        addPoint(label, filter::respond(ladder, mhz, losses));
     };
     add("設計値", analysis.design, {});
     if (analysis.built) {
@@ -814,6 +832,9 @@ std::string readoutJson(int order, calc::LadderForm form, calc::DesignInputs inp
     }
     if (!request.losses.lossless()) {
         add(lossyLabel(request.losses), analysis.analysed(), request.losses);
+    }
+    for (const MeasuredCurve& measured : measuredCurves(request)) {
+        addPoint(measured.label, measuredPointAt(measured.points, mhz));
     }
     return Object().add("mhz", number(mhz)).add("text", quoted(text)).done();
 }
@@ -1251,6 +1272,38 @@ readNumberText(std::string_view text, filter::Input range, const char* example) 
     const NumberFieldSpec spec{"", "", "", "", example, "", range};
     TypedNumber read = readNumberField(text, spec);
     return {read.value, std::move(read.error)};
+ViewAnalysis viewAnalysis(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                          const ConditionTexts& conditions) {
+    Computed computed = compute(order, form, inputs, conditions);
+    return {std::move(computed.read.request), std::move(computed.analysis)};
+}
+
+std::optional<double> conditionNumber(std::string_view typed) {
+    const std::string folded = foldedToAscii(typed);
+    return folded.empty() ? std::nullopt : numbers::readDoubleOrInfinity(folded);
+}
+
+std::optional<filter::ESeries> seriesOfChoice(int choice) {
+    return seriesAt(choice);
+}
+
+int choiceOfSeries(std::optional<filter::ESeries> series) {
+    const auto at = std::find(kSeries.begin(), kSeries.end(), series);
+    return at == kSeries.end() ? -1 : static_cast<int>(at - kSeries.begin());
+}
+
+std::string conditionsToJson(const ConditionTexts& conditions) {
+    Object json;
+    for (const TextCondition& row : kTextConditions) {
+        json.add(row.name, quoted(conditions.*(row.member)));
+    }
+    for (const ChoiceCondition& row : kChoiceConditions) {
+        json.add(row.name, quoted(std::to_string(conditions.*(row.member))));
+    }
+    for (const FlagCondition& row : kFlagConditions) {
+        json.add(row.name, boolean(conditions.*(row.member)));
+    }
+    return json.done();
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

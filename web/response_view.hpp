@@ -9,6 +9,8 @@
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
 #include "filter/input_ranges.hpp"
+#include "filter/analysis.hpp"
+#include "filter/standard_values.hpp"
 
 #include <array>
 #include <optional>
@@ -160,5 +162,35 @@ std::string conditionsKey(int order, calc::LadderForm form, calc::DesignInputs i
 // {"running", "done", "total"}; "null" while nothing is computed.
 std::string monteCarloStepJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                                const ConditionTexts& conditions);
+// --- What the view's files (web/measured_view.hpp, web/design_view.hpp) take from the view ---
+
+// The request the view analyses under these conditions and its analysis: the request unset while
+// a box is refused, the analysis also while the design lies outside the engine's ranges.
+struct ViewAnalysis {
+    std::optional<filter::AnalysisRequest> request;
+    std::optional<filter::Analysis> analysis;
+};
+ViewAnalysis viewAnalysis(int order, calc::LadderForm form, calc::DesignInputs inputs,
+                          const ConditionTexts& conditions);
+
+// A number box's text as the view reads it (full-width digits folded); unset when empty or no
+// number. Its range is the box's, checked by the view.
+std::optional<double> conditionNumber(std::string_view typed);
+
+// A series choice's place in the list (-1: none) and back.
+std::optional<filter::ESeries> seriesOfChoice(int choice);
+int choiceOfSeries(std::optional<filter::ESeries> series);
+
+// The conditions as the page keeps them, {box id: text, choice value or check}: what
+// conditionsFromJson reads.
+std::string conditionsToJson(const ConditionTexts& conditions);
+
+// A measured file's curve beside the design's: its points as measured, in the design's
+// reference, within the sweep; drawn dotted.
+struct MeasuredCurve {
+    std::string label;
+    std::string colour;
+    std::vector<filter::ResponsePoint> points;
+};
 
 } // namespace web

@@ -424,6 +424,7 @@
         render(answer);
         document.body.dataset.response = `${order}${form}`;
         document.dispatchEvent(new CustomEvent("horomeru-view", { detail: answer }));
+        view.dispatchEvent(new CustomEvent("horomeru-view", { detail: { order, form, answer } }));
       }
     });
   }
@@ -540,11 +541,12 @@
     }
   });
 
-  // For the panels of their own files (band.js, tolerance.js): what is shown, the way to open
-  // and redraw it, and the helpers they share.
+  // For the panels of their own files (band.js, tolerance.js, files.js): what is shown, the way
+  // to open and redraw it, and the helpers they share. Each redraw is told with a "horomeru-view"
+  // event, on the document (the answer) and on the view ({order, form, answer}).
   window.horomeruView = Object.assign(window.horomeruView ?? {}, {
-    open: openView, rendered, shown: () => shown,
+    open: openView, openView, rendered, shown: () => shown,
     refresh: () => (shown ? refresh() : Promise.resolve()),
-    conditionsText, call, element, byId, panel: () => panel,
+    conditionsOf, conditionsText, call, element, byId, panel: () => panel,
   });
 })();

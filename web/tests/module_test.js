@@ -32,6 +32,22 @@ createHoromeru().then((module) => {
                             ["number", "number", "string", "string"],
                             [kind, order, form, conditionsJson(conditions)]));
   const plain = ["", "", "", "", -1, -1, 0, 0];
+  const measuredL3 = require("node:fs").readFileSync(
+    path.resolve(__dirname, "../../docs/measured/L3_plus_8_percent.s2p"), "utf8");
+  const measuredOpen = (order, form, name, text) =>
+    JSON.parse(module.ccall("horomeru_measured_open", "string",
+                            ["number", "string", "string", "string"], [order, form, name, text]));
+  const measured = (order, form, json) =>
+    JSON.parse(module.ccall("horomeru_measured", "string", ["number", "string", "string"],
+                            [order, form, json]));
+  const clearMeasured = (order, form) =>
+    module.ccall("horomeru_measured_clear", "string", ["number", "string"], [order, form]);
+  const designSave = (order, form, boxes, frequency, resistance, note) =>
+    JSON.parse(module.ccall("horomeru_design_save", "string",
+                            ["number", "string", "string", "string", "string", "string"],
+                            [order, form, conditionsJson(boxes), frequency, resistance, note]));
+  const designOpen = (name, text) =>
+    JSON.parse(module.ccall("horomeru_design_open", "string", ["string", "string"], [name, text]));
   const menuTexts = (order) => menu(order).map((entry) => [entry.text, entry.enabled]);
   const fieldErrors = (answer) => answer.fields.map((field) => field.error);
   const tableRow = (answer, id, row) => answer.tables.find((t) => t.id === id).rows[row];
@@ -117,6 +133,107 @@ createHoromeru().then((module) => {
     ["no tooltip for an empty box or an input box", () => [toolTip("Text43", ""), toolTip("Text1", "7")],
      ["", ""]],
     ...toleranceCases(),
+    // The 40 m ladder of the README (5th-order T, cutoff 10 MHz, 50 Ω, operating at 7.1 MHz)
+    // measured by ngspice with L3 8 % high: horomeru-cli --measured gives the same figures there.
+    ["a measured file beside its view: the curve, the comparison and the fit naming L3",
+     () => {
+       run(5, "10", "50");
+       const opened = measuredOpen(5, "t", "L3_plus_8_percent.s2p", measuredL3);
+       const json = conditionsJson(["7.1", "", "", "", -1, -1, 0, 0]);
+       const shown = viewOf(5, "t", json);
+       const curve = shown.plot.curves.at(-1);
+       const [file] = measured(5, "t", json).files;
+       const row = (table, first) => table.rows.find((cells) => cells[0] === first);
+       return [opened, shown.plot.curves.length, curve.label, curve.colour, curve.dash,
+               shown.plot.detail.curves.length, file.title,
+               row(file.comparison, "−3 dB 周波数"), row(file.comparison, "カットオフ"),
+               row(file.comparison, "2f0"), file.verdict.slice(0, 6),
+               file.parts.rows.map((cells) => [cells[0], cells[3]]),
+               viewOf(5, "pi", json).plot.curves.length];
+     },
+     [{}, 2, "測定: L3_plus_8_percent.s2p", "#d0409a", "dot", 2,
+      "測定: L3_plus_8_percent.s2p（2ポート、401点）",
+      ["−3 dB 周波数", "9.59202 MHz", "", "9.99494 MHz", ""], // the README's 9.592 and 9.9949
+      ["カットオフ", "10 MHz", "−3.93 dB", "−3.02 dB", "−0.91 dB"],
+      ["2f0", "14.2 MHz", "−16.37 dB", "−15.38 dB", "−0.99 dB"], "部品値の推定",
+      [["L1", "+0.0 %"], ["C2", "+0.0 %"], ["L3 ◀ 最大", "+8.0 %"], ["C4", "+0.0 %"],
+       ["L5", "+0.0 %"]], 1]],
+    ["a Touchstone file that cannot be read is named with its line, and what is shown stays",
+     () => {
+       const refused = measuredOpen(5, "t", "bad.s2p",
+                                    "! one port too many numbers\n# MHz S MA R 50\n" +
+                                    "1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.5x 0 0.9 0 0.9 0 0.1 0\n");
+       const json = conditionsJson(["7.1", "", "", "", -1, -1, 0, 0]);
+       const kept = measured(5, "t", json).files.length;
+       clearMeasured(5, "t");
+       return [refused, kept, measured(5, "t", json).files.length,
+               viewOf(5, "t", json).plot.curves.length];
+     },
+     [{ error: "「bad.s2p」を測定データとして読めません。表示中のものはそのままです。\n" +
+               "4 行目: 「0.5x」 は数値ではありません" }, 1, 0, 1]],
+    // What the desktop writes for the same window (tests/response/design_save_test.cpp), in the
+    // layout of formats/design_file.hpp.
+    ["設計を保存… writes the desktop's bytes, and 設計を開く… reads them back to the same boxes",
+     () => {
+       run(5, "7.1", "50");
+       const boxes = ["7.05", "１００", "", "1e3", 2, -1, 0, 0]; // E24
+       const saved = designSave(5, "pi", boxes, " 7.1", "50", "40 m, T68-2 \"赤\"");
+       const opened = designOpen("lpf5.horomeru", saved.text);
+       const again = module.ccall("horomeru_design_save", "string",
+                                  ["number", "string", "string", "string", "string", "string"],
+                                  [5, "pi", JSON.stringify(opened.conditions), opened.frequency,
+                                   opened.resistance, opened.note]);
+       return [saved.file, saved.text, opened, JSON.parse(again).text === saved.text,
+               designSave(5, "pi", boxes, "14", "50", "").text.split("\n")[3]];
+     },
+     ["lpf5_pi_7.1MHz_50ohm_C-E24.horomeru",
+      '{\n  "format": "horomeru-design",\n  "version": 1,\n' +
+      '  "inputs": {"frequency": " 7.1", "resistance": "50"},\n  "order": 5,\n  "form": "pi",\n' +
+      '  "conditions": {\n    "operatingMHz": 7.05,\n    "powerW": 100,\n' +
+      '    "capacitorSeries": "E24",\n    "inductorSeries": null,\n    "parallelPairs": false,\n' +
+      '    "retune": false,\n    "inductorQ": null,\n    "capacitorQ": 1000\n  },\n' +
+      '  "note": "40 m, T68-2 \\"赤\\""\n}\n',
+      { frequency: " 7.1", resistance: "50", order: 5, form: "pi",
+        conditions: { operatingFrequency: "7.05", power: "100", inductorQ: "", capacitorQ: "1000",
+                      capacitorSeries: "2", inductorSeries: "-1", parallelPairs: false,
+                      retune: false },
+        note: "40 m, T68-2 \"赤\"" },
+      true, '  "inputs": {"frequency": "7.1", "resistance": "50"},']],
+    ["a check that is not enabled is not saved, and a refused box saves nothing",
+     () => [designSave(5, "t", ["", "", "", "", -1, -1, 1, 1], "7.1", "50", "").text
+              .includes('"parallelPairs": false'),
+            designSave(5, "t", ["", "lots", "", "", -1, -1, 0, 0], "7.1", "50", "")],
+     [true, { error: "条件の入力に誤りがあります" }]],
+    ["design files refused with the field and line, or for conditions the view has no box for",
+     () => {
+       const file = (version, extra) => `{"format": "horomeru-design", "version": ${version},\n` +
+         `"inputs": {"frequency": "7.1", "resistance": "50"}, "order": 5, "form": "t",\n` +
+         `"conditions": {"operatingMHz": 7.1${extra}}}`;
+       return [designOpen("new.horomeru", file(2, "")).error,
+               designOpen("foo.horomeru", file(1, ',\n"foo": 1')).error,
+               designOpen("core.horomeru", file(1, ', "core": "auto", "mix": 6')).error,
+               designOpen("pi4.horomeru", file(1, "").replace('"order": 5', '"order": 4')
+                 .replace('"t"', '"pi"')).error];
+     },
+     ["「new.horomeru」は設計ファイルとして開けません。何も変更していません。\n" +
+      "1行目: 「version」: 新しい版 (version 2) の設計ファイルです。このプログラムが読めるのは version 1 までです",
+      "「foo.horomeru」は設計ファイルとして開けません。何も変更していません。\n" +
+      "4行目: 「conditions.foo」: この版では知らない項目です (新しいプログラムで保存されたファイル?)",
+      "「core.horomeru」は開けません。この画面にまだない条件があります: conditions.core、" +
+      "conditions.mix。何も変更していません。\nデスクトップ版のホロメルか horomeru-cli --design で開けます。",
+      "「pi4.horomeru」は開けません。4次にはπ形がありません。何も変更していません。"]],
+    ["the build sheet's texts", () => {
+       const sheet = JSON.parse(module.ccall("horomeru_sheet", "string",
+                                             ["number", "string", "string", "string"],
+                                             [5, "t", conditionsJson(["7.1", "", "", "", 1, -1, 0, 0]), "T50-2"]));
+       return [sheet.title, sheet.inputs, sheet.conditions, /^\d{4}-\d\d-\d\d$/.test(sheet.date),
+               sheet.ladder.map((part) => [part.name, part.series, part.kind]), sheet.note];
+     },
+     ["ホロメル 製作シート — 5次 T形 バターワース LPF", "入力: カットオフ周波数 7.1 MHz、終端抵抗 50 Ω",
+      "条件: 運用周波数 7.1 MHz　送信電力 なし　コンデンサ E12　インダクタ 巻いて値を合わせる　" +
+      "Q: インダクタ 損失なし、コンデンサ 損失なし", true,
+      [["L1", true, "inductor"], ["C2", false, "capacitor"], ["L3", true, "inductor"],
+       ["C4", false, "capacitor"], ["L5", true, "inductor"]], "メモ: T50-2"]],
   ];
   // --- The band panel (帯域から設計), as the desktop's ---
   const bandPanel = JSON.parse(module.ccall("horomeru_band_panel", "string", [], []));
