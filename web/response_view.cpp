@@ -1272,6 +1272,8 @@ readNumberText(std::string_view text, filter::Input range, const char* example) 
     const NumberFieldSpec spec{"", "", "", "", example, "", range};
     TypedNumber read = readNumberField(text, spec);
     return {read.value, std::move(read.error)};
+}
+
 ViewAnalysis viewAnalysis(int order, calc::LadderForm form, calc::DesignInputs inputs,
                           const ConditionTexts& conditions) {
     Computed computed = compute(order, form, inputs, conditions);
