@@ -4,6 +4,7 @@
 #include "filter/ladder_recursion.hpp"
 #include "filter/least_squares.hpp"
 #include "filter/network.hpp"
+#include "filter/portable_math.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +34,12 @@ std::vector<double> figures(const LadderDesign& ladder) {
     for (const double f : frequencies) {
         const ResponsePoint point = prepared.respond(f);
         out.push_back(std::norm(point.s21));
-        out.push_back(std::abs(point.s11));
+        out.push_back(portable::abs(point.s11));
     }
     if (prepared.hasTraps()) {
         const double notchWeightRoot = std::sqrt(static_cast<double>(kFrequencies));
         for (const double resonance : trapResonancesMHz(ladder)) {
-            out.push_back(notchWeightRoot * std::log(resonance));
+            out.push_back(notchWeightRoot * portable::log(resonance));
         }
     }
     return out;
@@ -66,7 +67,7 @@ class Residuals {
 
     void apply(const std::vector<double>& x) {
         for (std::size_t j = 0; j < tunable_.size(); ++j) {
-            built_.elements[tunable_[j]].value = start_[j] * std::exp(x[j]);
+            built_.elements[tunable_[j]].value = start_[j] * portable::exp(x[j]);
         }
     }
 

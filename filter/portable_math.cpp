@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filter/portable_math.hpp"
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+// Every operation must round once, to double (no x87 registers, no fused multiply-add: the
+// room is compiled with -ffp-contract=off), or the exact products below are not exact.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double");
+static_assert(std::numeric_limits<double>::is_iec559, "IEEE-754 doubles are required");
+
+namespace filter::portable {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A double-double: the unevaluated sum hi + lo, |lo| at most half an ulp of hi.
+struct Dd {
+    double hi;
+    double lo;
+};
+
+// Knuth's two-sum: s + e == a + b exactly.
+constexpr Dd twoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// The same when |a| >= |b| (or a == 0).
+constexpr Dd fastTwoSum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// Veltkamp's split into two halves of 26 bits; |a| below 2^995.
+constexpr Dd split(double a) {
+    constexpr double kSplitter = 0x1.0p27 + 1;
+    const double t = kSplitter * a;
+    const double hi = t - (t - a);
+    return {hi, a - hi};
+}
+
+// Dekker's product: p + e == a b exactly, unless e falls below the subnormals.
+constexpr Dd twoProduct(double a, double b) {
+    const double p = a * b;
+    const Dd x = split(a);
+    const Dd y = split(b);
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+constexpr Dd negated(Dd a) {
+    return {-a.hi, -a.lo};
+}
+
+constexpr Dd add(Dd a, Dd b) {
+    const Dd s = twoSum(a.hi, b.hi);
+    const Dd t = twoSum(a.lo, b.lo);
+    const Dd u = fastTwoSum(s.hi, s.lo + t.hi);
+    return fastTwoSum(u.hi, u.lo + t.lo);
+}
+
+constexpr Dd add(Dd a, double b) {
+    const Dd s = twoSum(a.hi, b);
+    return fastTwoSum(s.hi, s.lo + a.lo);
+}
+
+constexpr Dd multiply(Dd a, Dd b) {
+    const Dd p = twoProduct(a.hi, b.hi);
+    return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+constexpr Dd multiply(Dd a, double b) {
+    const Dd p = twoProduct(a.hi, b);
+    return fastTwoSum(p.hi, p.lo + a.lo * b);
+}
+
+constexpr Dd divide(Dd a, Dd b) {
+    const double q1 = a.hi / b.hi;
+    const Dd r = add(a, negated(multiply(b, q1)));
+    const double q2 = r.hi / b.hi;
+    const Dd s = add(r, negated(multiply(b, q2)));
+    return add(fastTwoSum(q1, q2), s.hi / b.hi);
+}
+
+// 1 / n to double-double precision.
+constexpr Dd reciprocal(double n) {
+    const double hi = 1.0 / n;
+    const Dd p = twoProduct(hi, n);
+    return {hi, ((1.0 - p.hi) - p.lo) / n};
+}
+
+// Double-double values of the constants, from mpmath 1.3.0 at 300 bits: hi is the double
+// nearest to the constant, lo the double nearest to what is left.
+constexpr Dd kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+constexpr Dd kLn10{0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
+constexpr Dd kInverseLn10{0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
+constexpr Dd kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
+constexpr Dd kHalfPi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+// atan(j / 8) for j = 0 … 8, the last being pi / 4.
+constexpr std::array<Dd, 9> kAtanEighths{{
+    {0.0, 0.0},
+    {0x1.fd5ba9aac2f6ep-4, -0x1.cd37686760c17p-59},
+    {0x1.f5b75f92c80ddp-3, 0x1.8ab6e3cf7afbdp-57},
+    {0x1.6f61941e4def1p-2, -0x1.c63aae6f6e918p-56},
+    {0x1.dac670561bb4fp-2, 0x1.a2b7f222f65e2p-56},
+    {0x1.1e00babdefeb4p-1, -0x1.928df287a668fp-58},
+    {0x1.4978fa3269ee1p-1, 0x1.2419a87f2a458p-56},
+    {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56},
+    {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
+}};
+// The double nearest to 1 / ln 2; only picks the multiple of ln 2, so any near value would do.
+constexpr double kInverseLn2 = 0x1.71547652b82fep+0;
+constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
+
+constexpr Dd kThird = reciprocal(3);
+constexpr Dd kFifth = reciprocal(5);
+constexpr Dd kSixth = reciprocal(6);
+
+constexpr int kExponentBias = 1023;
+constexpr int kMantissaBits = 52;
+constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << kMantissaBits) - 1;
+
+// 2^n for a normal power of two, -1022 <= n <= 1023.
+constexpr double powerOfTwo(int n) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + kExponentBias) << kMantissaBits);
+}
+
+// x 2^k for x within [0.5, 2] and any k from -1100 to 1100, rounded once: the first factor
+// leaves the result normal, the second rounds it into the subnormals or overflows to infinity.
+double scaled(double x, int k) {
+    if (k > 1000) {
+        return x * powerOfTwo(k - 600) * powerOfTwo(600);
+    }
+    if (k < -1000) {
+        return x * powerOfTwo(k + 600) * powerOfTwo(-600);
+    }
+    return x * powerOfTwo(k);
+}
+
+// The nearest whole number to x, for |x| below 2^51: adding 1.5 * 2^52 rounds away the fraction.
+constexpr double nearestWhole(double x) {
+    constexpr double kShifter = 0x1.8p52;
+    return (x + kShifter) - kShifter;
+}
+
+// ln x for a positive finite x. x = 2^k m with m in (sqrt(1/2), sqrt(2)], and
+// ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 3 - 2 sqrt(2): 2 s (1 + z/3 + z^2/5 + …)
+// with z = s^2 <= 0.0295, the first terms in double-double, the rest (below 3e-6 of the sum)
+// in double, cut where they fall below 2^-72.
+Dd logDd(double x) {
+    int k = 0;
+    if (x < std::numeric_limits<double>::min()) {
+        x *= 0x1.0p54;
+        k = -54;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    k += static_cast<int>(bits >> kMantissaBits) - kExponentBias;
+    double m = std::bit_cast<double>((bits & kMantissaMask) |
+                                     (static_cast<std::uint64_t>(kExponentBias) << kMantissaBits));
+    if (m > kSqrt2) {
+        m *= 0.5;
+        ++k;
+    }
+    const double f = m - 1.0; // exact: m lies within a factor 2 of 1
+    const Dd s = divide(Dd{f, 0.0}, twoSum(2.0, f));
+    const Dd z = multiply(s, s);
+    const double zz = z.hi;
+    double tail = 1.0 / 29;
+    for (int n = 13; n >= 3; --n) {
+        tail = tail * zz + 1.0 / (2 * n + 1);
+    }
+    const Dd a = add(kFifth, multiply(z, tail));
+    const Dd b = add(kThird, multiply(z, a));
+    const Dd c = add(multiply(z, b), 1.0);
+    const Dd logM = multiply(multiply(s, c), 2.0);
+    const auto kd = static_cast<double>(k);
+    const Dd kLog2 = add(twoProduct(kd, kLn2.hi), kd * kLn2.lo);
+    return add(kLog2, logM);
+}
+
+// e^a for |a| below 746. a - k ln 2 = r with |r| <= ln 2 / 2; e^r = (1 + e)^256 with
+// e = e^(r/256) - 1 from its series (|r/256| < 0.00136: the terms from the fourth on, below
+// 1e-10 of the sum, in double, up to the ninth, below 2^-90), then squared eight times as
+// 2e + e^2.
+double expDd(Dd a) {
+    const double k = nearestWhole(a.hi * kInverseLn2);
+    const Dd r = add(add(a, negated(twoProduct(k, kLn2.hi))), -k * kLn2.lo);
+    const Dd t{r.hi * 0x1.0p-8, r.lo * 0x1.0p-8};
+    const double th = t.hi;
+    double tail = 1.0 / 362880;
+    for (const double factorial : {40320.0, 5040.0, 720.0, 120.0, 24.0}) {
+        tail = tail * th + 1.0 / factorial;
+    }
+    tail *= (th * th) * (th * th);
+    Dd e = add(multiply(t, add(multiply(t, add(multiply(t, kSixth), 0.5)), 1.0)), tail);
+    for (int squaring = 0; squaring < 8; ++squaring) {
+        e = add(Dd{2.0 * e.hi, 2.0 * e.lo}, multiply(e, e));
+    }
+    return scaled(add(e, 1.0).hi, static_cast<int>(k));
+}
+
+// atan t for 0 <= t <= 1: atan t = atan c + atan u with c the nearest eighth and
+// u = (t - c) / (1 + t c), |u| <= 1/16; atan u = u (1 - v/3 + v^2/5 - …) with v = u^2, the
+// first terms in double-double, the rest (below 2e-6 of the sum) in double, cut below 2^-80.
+Dd atanDd(Dd t) {
+    const int j = static_cast<int>(nearestWhole(8.0 * t.hi));
+    const double c = 0.125 * j;
+    const Dd u = divide(add(t, -c), add(multiply(t, c), 1.0));
+    const Dd v = multiply(u, u);
+    const double vv = v.hi;
+    double tail = 1.0 / 19;
+    for (int n = 8; n >= 3; --n) {
+        tail = 1.0 / (2 * n + 1) - vv * tail;
+    }
+    const Dd a = add(kFifth, negated(multiply(v, tail)));
+    const Dd b = add(kThird, negated(multiply(v, a)));
+    const Dd d = add(negated(multiply(v, b)), 1.0);
+    return add(kAtanEighths[static_cast<std::size_t>(j)], multiply(u, d));
+}
+
+// x and y scaled by one power of two (exactly) so that x lies in [1, 2); y >= 2^-301 x.
+void scaleTogether(double& x, double& y) {
+    if (x < 0x1.0p-900) {
+        x *= 0x1.0p600;
+        y *= 0x1.0p600;
+    } else if (x > 0x1.0p900) {
+        x *= 0x1.0p-600;
+        y *= 0x1.0p-600;
+    }
+    const int exponent =
+        static_cast<int>(std::bit_cast<std::uint64_t>(x) >> kMantissaBits) - kExponentBias;
+    x *= powerOfTwo(-exponent);
+    y *= powerOfTwo(-exponent);
+}
+
+// atan(small / large) for 0 < small <= large, both finite, as a double-double.
+Dd atanOfRatio(double small, double large) {
+    const double q = small / large;
+    if (q < 0x1.0p-300) {
+        return {q, 0.0}; // atan q = q (1 - q^2/3 …): q^2 is below 2^-600
+    }
+    scaleTogether(large, small);
+    const Dd product = twoProduct(q, large);
+    const double rest = ((small - product.hi) - product.lo) / large;
+    return atanDd(fastTwoSum(q, rest));
+}
+
+} // namespace
+
+double log(double x) {
+    if (!(x > 0)) {
+        return x == 0 ? -kInfinity : kNaN;
+    }
+    if (x == kInfinity) {
+        return x;
+    }
+    return logDd(x).hi;
+}
+
+double log10(double x) {
+    if (!(x > 0)) {
+        return x == 0 ? -kInfinity : kNaN;
+    }
+    if (x == kInfinity) {
+        return x;
+    }
+    return multiply(logDd(x), kInverseLn10).hi;
+}
+
+double exp(double x) {
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (x > 710) {
+        return kInfinity;
+    }
+    if (x < -746) {
+        return 0.0;
+    }
+    return expDd({x, 0.0});
+}
+
+double exp10(double x) {
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (x > 309) {
+        return kInfinity;
+    }
+    if (x < -324) {
+        return 0.0;
+    }
+    return expDd(multiply(kLn10, x));
+}
+
+double atan2(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) {
+        return x + y;
+    }
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    const bool left = std::signbit(x);
+    // The angle of (x, |y|), in [0, pi].
+    Dd angle{0.0, 0.0};
+    if (ay == 0) {
+        angle = left ? kPi : Dd{0.0, 0.0};
+    } else if (ax == 0) {
+        angle = kHalfPi;
+    } else if (std::isinf(ax) && std::isinf(ay)) {
+        angle = multiply(kPi, left ? 0.75 : 0.25);
+    } else if (std::isinf(ay)) {
+        angle = kHalfPi;
+    } else if (std::isinf(ax)) {
+        angle = left ? kPi : Dd{0.0, 0.0};
+    } else if (ay <= ax) {
+        const Dd a = atanOfRatio(ay, ax);
+        angle = left ? add(kPi, negated(a)) : a;
+    } else {
+        const Dd a = atanOfRatio(ax, ay);
+        angle = left ? add(kHalfPi, a) : add(kHalfPi, negated(a));
+    }
+    return std::signbit(y) ? -angle.hi : angle.hi;
+}
+
+double hypot(double x, double y) {
+    double large = std::fabs(x);
+    double small = std::fabs(y);
+    if (std::isinf(large) || std::isinf(small)) {
+        return kInfinity;
+    }
+    if (std::isnan(large) || std::isnan(small)) {
+        return kNaN;
+    }
+    if (large < small) {
+        std::swap(large, small);
+    }
+    // Below 2^-30 of the larger, the smaller changes the sum by less than 2^-61 of it.
+    if (small <= large * 0x1.0p-30) {
+        return large;
+    }
+    double back = 1.0;
+    if (large > 0x1.0p300) {
+        large *= 0x1.0p-600;
+        small *= 0x1.0p-600;
+        back = 0x1.0p600;
+    } else if (large < 0x1.0p-300) {
+        large *= 0x1.0p600;
+        small *= 0x1.0p600;
+        back = 0x1.0p-600;
+    }
+    // sqrt(s) for the exact sum of squares s, one Newton step from the rounded root r:
+    // r + (s - r^2) / (2 r), with s - r^2 formed exactly.
+    const Dd s = add(twoProduct(large, large), twoProduct(small, small));
+    const double r = std::sqrt(s.hi);
+    const Dd square = twoProduct(r, r);
+    const double excess = ((s.hi - square.hi) - square.lo) + s.lo;
+    return (r + excess / (2.0 * r)) * back;
+}
+
+} // namespace filter::portable
