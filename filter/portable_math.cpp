@@ -115,13 +115,45 @@ constexpr std::array<Dd, 9> kAtanEighths{{
     {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56},
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 }};
-// The double nearest to 1 / ln 2; only picks the multiple of ln 2, so any near value would do.
-constexpr double kInverseLn2 = 0x1.71547652b82fep+0;
+// 2^(j / 32) for j = 0 … 31.
+constexpr std::array<Dd, 32> kTwoToThirtySeconds{{
+    {0x1p+0, 0.0},
+    {0x1.059b0d3158574p+0, 0x1.d73e2a475b465p-55},
+    {0x1.0b5586cf9890fp+0, 0x1.8a62e4adc610bp-54},
+    {0x1.11301d0125b51p+0, -0x1.6c51039449b3ap-54},
+    {0x1.172b83c7d517bp+0, -0x1.19041b9d78a76p-55},
+    {0x1.1d4873168b9aap+0, 0x1.e016e00a2643cp-54},
+    {0x1.2387a6e756238p+0, 0x1.9b07eb6c70573p-54},
+    {0x1.29e9df51fdee1p+0, 0x1.612e8afad1255p-55},
+    {0x1.306fe0a31b715p+0, 0x1.6f46ad23182e4p-55},
+    {0x1.371a7373aa9cbp+0, -0x1.63aeabf42eae2p-54},
+    {0x1.3dea64c123422p+0, 0x1.ada0911f09ebcp-55},
+    {0x1.44e086061892dp+0, 0x1.89b7a04ef80dp-59},
+    {0x1.4bfdad5362a27p+0, 0x1.d4397afec42e2p-56},
+    {0x1.5342b569d4f82p+0, -0x1.07abe1db13cadp-55},
+    {0x1.5ab07dd485429p+0, 0x1.6324c054647adp-54},
+    {0x1.6247eb03a5585p+0, -0x1.383c17e40b497p-54},
+    {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54},
+    {0x1.71f75e8ec5f74p+0, -0x1.16e4786887a99p-55},
+    {0x1.7a11473eb0187p+0, -0x1.41577ee04992fp-55},
+    {0x1.82589994cce13p+0, -0x1.d4c1dd41532d8p-54},
+    {0x1.8ace5422aa0dbp+0, 0x1.6e9f156864b27p-54},
+    {0x1.93737b0cdc5e5p+0, -0x1.75fc781b57ebcp-57},
+    {0x1.9c49182a3f09p+0, 0x1.c7c46b071f2bep-56},
+    {0x1.a5503b23e255dp+0, -0x1.d2f6edb8d41e1p-54},
+    {0x1.ae89f995ad3adp+0, 0x1.7a1cd345dcc81p-54},
+    {0x1.b7f76f2fb5e47p+0, -0x1.5584f7e54ac3bp-56},
+    {0x1.c199bdd85529cp+0, 0x1.11065895048ddp-55},
+    {0x1.cb720dcef9069p+0, 0x1.503cbd1e949dbp-56},
+    {0x1.d5818dcfba487p+0, 0x1.2ed02d75b3707p-55},
+    {0x1.dfc97337b9b5fp+0, -0x1.1a5cd4f184b5cp-54},
+    {0x1.ea4afa2a490dap+0, -0x1.e9c23179c2893p-54},
+    {0x1.f50765b6e454p+0, 0x1.9d3e12dd8a18bp-54},
+}};
 constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 
 constexpr Dd kThird = reciprocal(3);
 constexpr Dd kFifth = reciprocal(5);
-constexpr Dd kSixth = reciprocal(6);
 
 constexpr int kExponentBias = 1023;
 constexpr int kMantissaBits = 52;
@@ -185,30 +217,42 @@ Dd logDd(double x) {
     return add(kLog2, logM);
 }
 
-// e^a for |a| below 746. a - k ln 2 = r with |r| <= ln 2 / 2; e^r = (1 + e)^256 with
-// e = e^(r/256) - 1 from its series (|r/256| < 0.00136: the terms from the fourth on, below
-// 1e-10 of the sum, in double, up to the ninth, below 2^-90), then squared eight times as
-// 2e + e^2.
+// e^a for |a| below 746: a = (32 k + j) ln 2 / 32 + r with |r| <= ln 2 / 64 (0.0109), and
+// e^a = 2^k 2^(j/32) (1 + e) with e = e^r - 1 from its series: r + r^2/2 in double-double, the
+// terms from the third on (below 2e-5 of e) in double up to the tenth (the eleventh is
+// below 2^-90).
 double expDd(Dd a) {
-    const double k = nearestWhole(a.hi * kInverseLn2);
-    const Dd r = add(add(a, negated(twoProduct(k, kLn2.hi))), -k * kLn2.lo);
-    const Dd t{r.hi * 0x1.0p-8, r.lo * 0x1.0p-8};
-    const double th = t.hi;
-    double tail = 1.0 / 362880;
-    for (const double factorial : {40320.0, 5040.0, 720.0, 120.0, 24.0}) {
-        tail = tail * th + 1.0 / factorial;
-    }
-    tail *= (th * th) * (th * th);
-    Dd e = add(multiply(t, add(multiply(t, add(multiply(t, kSixth), 0.5)), 1.0)), tail);
-    for (int squaring = 0; squaring < 8; ++squaring) {
-        e = add(Dd{2.0 * e.hi, 2.0 * e.lo}, multiply(e, e));
-    }
-    return scaled(add(e, 1.0).hi, static_cast<int>(k));
+    constexpr double kThirtyTwoOverLn2 = 0x1.71547652b82fep+5;
+    const double n = nearestWhole(a.hi * kThirtyTwoOverLn2);
+    const Dd step{kLn2.hi / 32, kLn2.lo / 32}; // exact: powers of two
+    const Dd multiple = twoProduct(n, step.hi);
+    // a.hi - multiple.hi is exact: the two lie within a factor 2 of each other, or n is 0.
+    const Dd r = twoSum(a.hi - multiple.hi, (a.lo - multiple.lo) - n * step.lo);
+    // The tail r^3/6 + … + r^10/10! in a few independent steps rather than one long chain.
+    const double r1 = r.hi;
+    const double r2 = r1 * r1;
+    const double r4 = r2 * r2;
+    const double low = (1.0 / 6 + r1 / 24) + r2 * (1.0 / 120 + r1 / 720);
+    const double high = (1.0 / 5040 + r1 / 40320) + r2 * (1.0 / 362880 + r1 / 3628800);
+    const double tail = r1 * r2 * (low + r4 * high);
+    // e = r + r^2/2 + tail, with (rh + rl)^2 / 2 = rh^2 / 2 + rh rl + … (rl^2 far below the
+    // last bit).
+    const Dd square = twoProduct(r1, r1);
+    const Dd sum = twoSum(r1, 0.5 * square.hi);
+    const Dd e = fastTwoSum(sum.hi, sum.lo + ((r.lo + 0.5 * square.lo) + (r1 * r.lo + tail)));
+    // 2^(j/32) (1 + e), rounded once.
+    const auto whole = static_cast<int>(n);
+    const int j = whole & 31; // whole mod 32, negative wholes too
+    const Dd power = kTwoToThirtySeconds[static_cast<std::size_t>(j)];
+    const Dd product = twoProduct(power.hi, e.hi);
+    const Dd total = twoSum(power.hi, product.hi);
+    const double rest = total.lo + (product.lo + (power.hi * e.lo + power.lo * (1.0 + e.hi)));
+    return scaled(total.hi + rest, (whole - j) / 32);
 }
 
 // atan t for 0 <= t <= 1: atan t = atan c + atan u with c the nearest eighth and
 // u = (t - c) / (1 + t c), |u| <= 1/16; atan u = u (1 - v/3 + v^2/5 - …) with v = u^2, the
-// first terms in double-double, the rest (below 2e-6 of the sum) in double, cut below 2^-80.
+// first terms in double-double, the rest (below 1e-8 of the sum) in double, cut below 2^-80.
 Dd atanDd(Dd t) {
     const int j = static_cast<int>(nearestWhole(8.0 * t.hi));
     const double c = 0.125 * j;
@@ -250,6 +294,29 @@ Dd atanOfRatio(double small, double large) {
     const Dd product = twoProduct(q, large);
     const double rest = ((small - product.hi) - product.lo) / large;
     return atanDd(fastTwoSum(q, rest));
+}
+
+// sqrt(large^2 + small^2) for large >= small, 2^-300 <= large <= 2^300 (or both 0): the rounded
+// root h of the rounded sum, less (h^2 - large^2 - small^2) / (2 h), that excess written around
+// d = h - small or d = h - large (exact: h lies within a factor 2 of either) so that its terms
+// nearly cancel without losing what is left: C. F. Borges, "An Improved Algorithm for
+// hypot(a, b)", arXiv:1904.09481 (2019), the correction without fused multiply-add. Within
+// 0.57 ulp, correctly rounded but for a few in a thousand. A small below 2^-537 squares to 0
+// or to a subnormal; the root of large^2 rounded is large itself, so the result is large.
+double correctedRoot(double large, double small) {
+    const double h = std::sqrt(large * large + small * small);
+    if (h == 0) {
+        return 0.0;
+    }
+    double excess = 0;
+    if (h <= 2.0 * small) {
+        const double d = h - small; // (small + d)^2 - large^2 - small^2
+        excess = large * (2.0 * d - large) + (d - 2.0 * (large - small)) * d;
+    } else {
+        const double d = h - large; // (large + d)^2 - large^2 - small^2
+        excess = 2.0 * d * (large - 2.0 * small) + ((4.0 * d - small) * small + d * d);
+    }
+    return h - excess / (2.0 * h);
 }
 
 } // namespace
@@ -297,6 +364,15 @@ double exp10(double x) {
     if (x < -324) {
         return 0.0;
     }
+    // Whole powers by exact products: 10^23 lies exactly halfway between two doubles, which no
+    // approximation settles, and a product of 10s rounds it once, to even.
+    if (x == nearestWhole(x) && x >= -22 && x <= 23) {
+        double power = 1;
+        for (int n = static_cast<int>(std::fabs(x)); n > 0; --n) {
+            power *= 10; // exact up to 10^22
+        }
+        return x < 0 ? 1 / power : power;
+    }
     return expDd(multiply(kLn10, x));
 }
 
@@ -332,36 +408,20 @@ double atan2(double y, double x) {
 double hypot(double x, double y) {
     double large = std::fabs(x);
     double small = std::fabs(y);
-    if (std::isinf(large) || std::isinf(small)) {
-        return kInfinity;
-    }
-    if (std::isnan(large) || std::isnan(small)) {
-        return kNaN;
+    if (!(large <= std::numeric_limits<double>::max() &&
+          small <= std::numeric_limits<double>::max())) {
+        return std::isinf(large) || std::isinf(small) ? kInfinity : kNaN;
     }
     if (large < small) {
         std::swap(large, small);
     }
-    // Below 2^-30 of the larger, the smaller changes the sum by less than 2^-61 of it.
-    if (small <= large * 0x1.0p-30) {
-        return large;
-    }
-    double back = 1.0;
     if (large > 0x1.0p300) {
-        large *= 0x1.0p-600;
-        small *= 0x1.0p-600;
-        back = 0x1.0p600;
-    } else if (large < 0x1.0p-300) {
-        large *= 0x1.0p600;
-        small *= 0x1.0p600;
-        back = 0x1.0p-600;
+        return correctedRoot(large * 0x1.0p-600, small * 0x1.0p-600) * 0x1.0p600;
     }
-    // sqrt(s) for the exact sum of squares s, one Newton step from the rounded root r:
-    // r + (s - r^2) / (2 r), with s - r^2 formed exactly.
-    const Dd s = add(twoProduct(large, large), twoProduct(small, small));
-    const double r = std::sqrt(s.hi);
-    const Dd square = twoProduct(r, r);
-    const double excess = ((s.hi - square.hi) - square.lo) + s.lo;
-    return (r + excess / (2.0 * r)) * back;
+    if (large < 0x1.0p-300) {
+        return correctedRoot(large * 0x1.0p600, small * 0x1.0p600) * 0x1.0p-600;
+    }
+    return correctedRoot(large, small);
 }
 
 } // namespace filter::portable
