@@ -115,6 +115,57 @@ constexpr std::array<Dd, 9> kAtanEighths{{
     {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56},
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 }};
+// ln(j / 64) for j = 45 … 91.
+constexpr int kFirstSixtyFourth = 45;
+constexpr std::array<Dd, 47> kLnSixtyFourths{{
+    {-0x1.68ac83e9c6a14p-2, -0x1.a64eadd740178p-58},
+    {-0x1.522ae0738a3d8p-2, 0x1.8f7e9b38a6979p-57},
+    {-0x1.3c25277333184p-2, 0x1.2ad27e50a8ec6p-56},
+    {-0x1.269621134db92p-2, -0x1.e0efadd9db02bp-56},
+    {-0x1.1178e8227e47cp-2, 0x1.0e63a5f01c691p-57},
+    {-0x1.f991c6cb3b379p-3, -0x1.f665066f980a2p-57},
+    {-0x1.d1037f2655e7bp-3, -0x1.60629242471a2p-57},
+    {-0x1.a93ed3c8ad9e3p-3, -0x1.bcafa9de97203p-57},
+    {-0x1.823c16551a3c2p-3, 0x1.1232ce70be781p-57},
+    {-0x1.5bf406b543db2p-3, 0x1.1f5b44c0df7e7p-61},
+    {-0x1.365fcb0159016p-3, -0x1.7d411a5b944adp-58},
+    {-0x1.1178e8227e47cp-3, 0x1.0e63a5f01c691p-58},
+    {-0x1.da727638446a2p-4, -0x1.401fa71733019p-58},
+    {-0x1.9335e5d594989p-4, 0x1.478a85704ccb7p-58},
+    {-0x1.4d3115d207eacp-4, -0x1.769f42c7842ccp-58},
+    {-0x1.08598b59e3a07p-4, 0x1.dd7009902bf32p-58},
+    {-0x1.894aa149fb343p-5, -0x1.a8be97660a23dp-60},
+    {-0x1.0415d89e74444p-5, -0x1.c05cf1d753622p-59},
+    {-0x1.0205658935847p-6, -0x1.27c8e8416e71fp-60},
+    {0.0, 0.0},
+    {0x1.fc0a8b0fc03e4p-7, -0x1.83092c59642a1p-62},
+    {0x1.f829b0e7833p-6, 0x1.33e3f04f1ef23p-60},
+    {0x1.77458f632dcfcp-5, 0x1.18d3ca87b9296p-59},
+    {0x1.f0a30c01162a6p-5, 0x1.85f325c5bbacdp-59},
+    {0x1.341d7961bd1d1p-4, -0x1.b599f227becbbp-58},
+    {0x1.6f0d28ae56b4cp-4, -0x1.906d99184b992p-58},
+    {0x1.a926d3a4ad563p-4, 0x1.942f48aa70ea9p-58},
+    {0x1.e27076e2af2e6p-4, -0x1.61578001e0162p-60},
+    {0x1.0d77e7cd08e59p-3, 0x1.9a5dc5e9030acp-57},
+    {0x1.29552f81ff523p-3, 0x1.301771c407dbfp-57},
+    {0x1.44d2b6ccb7d1ep-3, 0x1.9f4f6543e1f88p-57},
+    {0x1.5ff3070a793d4p-3, -0x1.bc60efafc6f6ep-58},
+    {0x1.7ab890210d909p-3, 0x1.be36b2d6a0608p-59},
+    {0x1.9525a9cf456b4p-3, 0x1.d904c1d4e2e26p-57},
+    {0x1.af3c94e80bff3p-3, -0x1.398cff3641985p-58},
+    {0x1.c8ff7c79a9a22p-3, -0x1.4f689f8434012p-57},
+    {0x1.e27076e2af2e6p-3, -0x1.61578001e0162p-59},
+    {0x1.fb9186d5e3e2bp-3, -0x1.caaae64f21acbp-57},
+    {0x1.0a324e27390e3p-2, 0x1.7dcfde8061c03p-56},
+    {0x1.1675cababa60ep-2, 0x1.ce63eab883717p-61},
+    {0x1.22941fbcf7966p-2, -0x1.76f5eb09628afp-56},
+    {0x1.2e8e2bae11d31p-2, -0x1.8f4cdb95ebdf9p-56},
+    {0x1.3a64c556945eap-2, -0x1.c68651945f97cp-57},
+    {0x1.4618bc21c5ec2p-2, 0x1.f42decdeccf1dp-56},
+    {0x1.51aad872df82dp-2, 0x1.3927ac19f55e3p-59},
+    {0x1.5d1bdbf5809cap-2, 0x1.4236383dc7fe1p-56},
+    {0x1.686c81e9b14afp-2, -0x1.ddea0f7f58e3dp-57},
+}};
 // 2^(j / 32) for j = 0 … 31.
 constexpr std::array<Dd, 32> kTwoToThirtySeconds{{
     {0x1p+0, 0.0},
@@ -182,10 +233,10 @@ constexpr double nearestWhole(double x) {
     return (x + kShifter) - kShifter;
 }
 
-// ln x for a positive finite x. x = 2^k m with m in (sqrt(1/2), sqrt(2)], and
-// ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 3 - 2 sqrt(2): 2 s (1 + z/3 + z^2/5 + …)
-// with z = s^2 <= 0.0295, the first terms in double-double, the rest (below 3e-6 of the sum)
-// in double, cut where they fall below 2^-72.
+// ln x for a positive finite x. x = 2^k m with m in (sqrt(1/2), sqrt(2)], c = j/64 the nearest
+// sixty-fourth to m, and ln m = ln c + 2 atanh(u) with u = (m - c) / (m + c), |u| <= 1/181:
+// 2u (1 + v/3 + v^2/5 + …) with v = u^2 <= 3.1e-5, 2u in double-double, the rest (below 1.1e-5
+// of it) in double up to v^4/9 (v^5/11 is below 2^-78).
 Dd logDd(double x) {
     int k = 0;
     if (x < std::numeric_limits<double>::min()) {
@@ -200,21 +251,22 @@ Dd logDd(double x) {
         m *= 0.5;
         ++k;
     }
-    const double f = m - 1.0; // exact: m lies within a factor 2 of 1
-    const Dd s = divide(Dd{f, 0.0}, twoSum(2.0, f));
-    const Dd z = multiply(s, s);
-    const double zz = z.hi;
-    double tail = 1.0 / 29;
-    for (int n = 13; n >= 3; --n) {
-        tail = tail * zz + 1.0 / (2 * n + 1);
+    const auto j = static_cast<int>(nearestWhole(64.0 * m));
+    const double c = j / 64.0;
+    const double numerator = m - c; // exact: m and c lie within a factor 2
+    const Dd denominator = twoSum(m, c);
+    const double uh = numerator / denominator.hi;
+    const Dd back = twoProduct(uh, denominator.hi);
+    const double ul = ((numerator - back.hi) - back.lo - uh * denominator.lo) / denominator.hi;
+    const double v = uh * uh;
+    const double rest = 2.0 * uh * (v * (1.0 / 3 + v * (1.0 / 5 + v * (1.0 / 7 + v / 9))));
+    const Dd logM = add(kLnSixtyFourths[static_cast<std::size_t>(j - kFirstSixtyFourth)],
+                        fastTwoSum(2.0 * uh, 2.0 * ul + rest));
+    if (k == 0) {
+        return logM;
     }
-    const Dd a = add(kFifth, multiply(z, tail));
-    const Dd b = add(kThird, multiply(z, a));
-    const Dd c = add(multiply(z, b), 1.0);
-    const Dd logM = multiply(multiply(s, c), 2.0);
     const auto kd = static_cast<double>(k);
-    const Dd kLog2 = add(twoProduct(kd, kLn2.hi), kd * kLn2.lo);
-    return add(kLog2, logM);
+    return add(add(twoProduct(kd, kLn2.hi), kd * kLn2.lo), logM);
 }
 
 // e^a for |a| below 746: a = (32 k + j) ln 2 / 32 + r with |r| <= ln 2 / 64 (0.0109), and
