@@ -3,6 +3,7 @@
 
 #include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
+#include "filter/portable_math.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +33,16 @@ double lossFactor(double q, const char* which) {
 }
 
 // The normalised immittance per rad/s. An inductor with its loss: Z = omega L (1/Q + j). A
-// capacitor with its series loss 1 / (omega C Q): Y = omega C / (1/Q - j).
+// capacitor with its series loss 1 / (omega C Q): Y = omega C / (1/Q - j)
+// = omega C (1/Q + j) / (1 + 1/Q^2), written out: the C++ libraries divide complex numbers each
+// their own way, and the browser's build would round differently.
 Complex slopeOf(const LadderElement& element, double resistance, double inductorLoss,
                 double capacitorLoss) {
     if (element.kind == ElementKind::Inductor) {
         return Complex(inductorLoss, 1.0) * (element.value / resistance);
     }
-    return (element.value * resistance) / Complex(capacitorLoss, -1.0);
+    return Complex(capacitorLoss, 1.0) *
+           ((element.value * resistance) / (1.0 + capacitorLoss * capacitorLoss));
 }
 
 // Z_L / (omega^2 Z_C) of a trap: L C (1/Q_L + j) / (1/Q_C - j), written out so that it is
@@ -408,7 +412,7 @@ class HalfPowerProbes {
 
     double gridPoint(int k) const {
         return cutoffMHz_ *
-               std::pow(10.0, static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
+               portable::exp10(static_cast<double>(k) / kStepsPerDecade - kDecadesBelow);
     }
 
     double cutoffMHz_;
@@ -420,21 +424,23 @@ class HalfPowerProbes {
 
 } // namespace
 
+// The figures below take their logarithms, magnitudes and angles from portable_math.hpp, so
+// that the browser's build writes the same digits as the desktop's.
 double ResponsePoint::s21Db() const {
-    return 20.0 * std::log10(std::abs(s21));
+    return 20.0 * portable::log10(portable::abs(s21));
 }
 
 double ResponsePoint::s21Degrees() const {
-    const double degrees = std::arg(s21) * (180.0 / std::numbers::pi);
+    const double degrees = portable::arg(s21) * (180.0 / std::numbers::pi);
     return degrees == -180.0 ? 180.0 : degrees;
 }
 
 std::optional<double> ResponsePoint::s11Db() const {
-    const double magnitude = std::abs(s11);
+    const double magnitude = portable::abs(s11);
     if (magnitude == 0) {
         return std::nullopt;
     }
-    return 20.0 * std::log10(magnitude);
+    return 20.0 * portable::log10(magnitude);
 }
 
 std::optional<double> ResponsePoint::returnLossDb() const {
@@ -443,7 +449,7 @@ std::optional<double> ResponsePoint::returnLossDb() const {
 }
 
 double ResponsePoint::vswr() const {
-    const double magnitude = std::abs(s11);
+    const double magnitude = portable::abs(s11);
     if (acceptedPower <= 0) {
         return std::numeric_limits<double>::infinity();
     }
@@ -459,14 +465,15 @@ namespace {
 // Where an interior point of a log-spaced sweep lies within a rounding error of a whole power of
 // ten, or of the start times one, it is given that exact value: a reader comparing with a
 // simulator's decade points should read 10 MHz, not 10.000000000000002.
-std::optional<double> exactDecadePoint(double fromMHz, double decadesFromStart) {
+std::optional<double> exactDecadePoint(double fromMHz, double decadesOfStart,
+                                       double decadesFromStart) {
     constexpr double kSameDecade = 1e-9; // far below a step of the finest sweep (1e5 points)
-    const double absolute = std::log10(fromMHz) + decadesFromStart;
+    const double absolute = decadesOfStart + decadesFromStart;
     if (std::fabs(absolute - std::round(absolute)) < kSameDecade) {
-        return std::pow(10.0, std::round(absolute));
+        return portable::exp10(std::round(absolute));
     }
     if (std::fabs(decadesFromStart - std::round(decadesFromStart)) < kSameDecade) {
-        return fromMHz * std::pow(10.0, std::round(decadesFromStart));
+        return fromMHz * portable::exp10(std::round(decadesFromStart));
     }
     return std::nullopt;
 }
@@ -483,12 +490,16 @@ std::vector<double> logSpacedMHz(double fromMHz, double toMHz, int points) {
     if (points == 1) {
         return frequencies;
     }
-    const double logFrom = std::log(fromMHz);
-    const double step = (std::log(toMHz) - logFrom) / (points - 1);
-    const double decadesPerStep = std::log10(toMHz / fromMHz) / (points - 1);
+    // The logarithms and powers from portable_math.hpp: the browser's build sweeps the same
+    // frequencies to the last bit.
+    const double logFrom = portable::log(fromMHz);
+    const double step = (portable::log(toMHz) - logFrom) / (points - 1);
+    const double decadesOfStart = portable::log10(fromMHz);
+    const double decadesPerStep = portable::log10(toMHz / fromMHz) / (points - 1);
     for (int k = 1; k < points - 1; ++k) {
         frequencies[static_cast<std::size_t>(k)] =
-            exactDecadePoint(fromMHz, k * decadesPerStep).value_or(std::exp(logFrom + k * step));
+            exactDecadePoint(fromMHz, decadesOfStart, k * decadesPerStep)
+                .value_or(portable::exp(logFrom + k * step));
     }
     frequencies.back() = toMHz;
     return frequencies;

@@ -3,6 +3,7 @@
 
 #include "filter/input_ranges.hpp"
 #include "filter/ladder_recursion.hpp"
+#include "filter/portable_math.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +44,13 @@ class StressMeter {
         const detail::LineState source = prepared_.elementPhasors(frequencyMHz, phasors_);
         // The phasors and the state share one load voltage (1 without traps); the source drives
         // v + i through its EMF and its resistance.
-        return emf_ / std::abs(source.v + source.i);
+        return emf_ / portable::abs(source.v + source.i);
     }
 
     ElementStress stressOf(const detail::ElementPhasors& phasors, double loadVolts) const {
-        const double vRms = std::abs(phasors.voltage) * loadVolts;
-        const double iRms = std::abs(phasors.currentTimesR) * loadVolts / prepared_.resistance();
+        const double vRms = portable::abs(phasors.voltage) * loadVolts;
+        const double iRms =
+            portable::abs(phasors.currentTimesR) * loadVolts / prepared_.resistance();
         return {vRms, std::numbers::sqrt2 * vRms, iRms};
     }
 

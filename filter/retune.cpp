@@ -4,6 +4,7 @@
 #include "filter/ladder_recursion.hpp"
 #include "filter/least_squares.hpp"
 #include "filter/network.hpp"
+#include "filter/portable_math.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,25 +21,29 @@ constexpr double kHighestShareOfCutoff = 2.0;
 // Each value stays within half to twice the design's: ln 2 either way.
 constexpr double kLargestStep = std::numbers::ln2;
 
+// Where the figures are compared: around the cutoff, the same for every trial of a fit, so
+// made once.
+std::vector<double> comparedFrequencies(const LadderDesign& ladder) {
+    return logSpacedMHz(kLowestShareOfCutoff * ladder.cutoffMHz,
+                        kHighestShareOfCutoff * ladder.cutoffMHz, kFrequencies);
+}
+
 // The two figures compared at each frequency: the power passed, and the reflection's magnitude;
 // then each trap's resonance on a log scale, weighted so that a relative shift counts as a
 // difference of its size at every frequency.
-std::vector<double> figures(const LadderDesign& ladder) {
+std::vector<double> figures(const LadderDesign& ladder, const std::vector<double>& frequencies) {
     const PreparedLadder prepared(ladder, Losses{});
     std::vector<double> out;
     out.reserve(2 * kFrequencies);
-    const std::vector<double> frequencies =
-        logSpacedMHz(kLowestShareOfCutoff * ladder.cutoffMHz,
-                     kHighestShareOfCutoff * ladder.cutoffMHz, kFrequencies);
     for (const double f : frequencies) {
         const ResponsePoint point = prepared.respond(f);
         out.push_back(std::norm(point.s21));
-        out.push_back(std::abs(point.s11));
+        out.push_back(portable::abs(point.s11));
     }
     if (prepared.hasTraps()) {
         const double notchWeightRoot = std::sqrt(static_cast<double>(kFrequencies));
         for (const double resonance : trapResonancesMHz(ladder)) {
-            out.push_back(notchWeightRoot * std::log(resonance));
+            out.push_back(notchWeightRoot * portable::log(resonance));
         }
     }
     return out;
@@ -49,7 +54,8 @@ class Residuals {
   public:
     Residuals(const LadderDesign& design, LadderDesign& built,
               const std::vector<std::size_t>& tunable)
-        : target_(figures(design)), built_(built), tunable_(tunable) {
+        : target_(figures(design, comparedFrequencies(design))), built_(built), tunable_(tunable),
+          frequencies_(comparedFrequencies(built)) {
         for (const std::size_t k : tunable) {
             start_.push_back(design.elements[k].value);
         }
@@ -57,7 +63,7 @@ class Residuals {
 
     std::vector<double> at(const std::vector<double>& x) {
         apply(x);
-        std::vector<double> r = figures(built_);
+        std::vector<double> r = figures(built_, frequencies_);
         for (std::size_t k = 0; k < r.size(); ++k) {
             r[k] -= target_[k];
         }
@@ -66,7 +72,7 @@ class Residuals {
 
     void apply(const std::vector<double>& x) {
         for (std::size_t j = 0; j < tunable_.size(); ++j) {
-            built_.elements[tunable_[j]].value = start_[j] * std::exp(x[j]);
+            built_.elements[tunable_[j]].value = start_[j] * portable::exp(x[j]);
         }
     }
 
@@ -74,14 +80,15 @@ class Residuals {
     std::vector<double> target_;
     LadderDesign& built_;
     const std::vector<std::size_t>& tunable_;
+    std::vector<double> frequencies_; // built_'s cutoff, which a fit leaves as it is
     std::vector<double> start_;
 };
 
 } // namespace
 
 double retuneMeasure(const LadderDesign& design, const LadderDesign& built) {
-    const std::vector<double> target = figures(design);
-    std::vector<double> r = figures(built);
+    const std::vector<double> target = figures(design, comparedFrequencies(design));
+    std::vector<double> r = figures(built, comparedFrequencies(built));
     for (std::size_t k = 0; k < r.size(); ++k) {
         r[k] -= target[k];
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/standard_values.hpp"
 
+#include "filter/portable_math.hpp"
 #include "filter/retune.hpp"
 
 #include <array>
@@ -114,7 +115,7 @@ double inDecade(double mantissa, int decade) {
     if (magnitude < kPowersOfTen.size()) {
         return decade < 0 ? mantissa / kPowersOfTen[magnitude] : mantissa * kPowersOfTen[magnitude];
     }
-    return mantissa * std::pow(10.0, decade);
+    return mantissa * portable::exp10(decade);
 }
 
 void requirePositive(double value) {
@@ -153,7 +154,7 @@ Neighbours neighboursOf(double x, ESeries series) {
 
 // How far apart two values are on a logarithmic scale.
 double logDistance(double a, double b) {
-    return std::fabs(std::log(a / b));
+    return std::fabs(portable::log(a / b));
 }
 
 } // namespace

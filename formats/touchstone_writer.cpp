@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/touchstone_writer.hpp"
 
+#include "filter/portable_math.hpp"
 #include "formats/design_description.hpp"
 #include "formats/number_output.hpp"
 
@@ -37,16 +38,16 @@ LadderDesign reversed(const LadderDesign& ladder) {
 
 void appendDbAndAngle(std::string& text, std::complex<double> s, const char* parameter,
                       double frequencyMHz) {
-    const double magnitude = std::abs(s);
+    const double magnitude = filter::portable::abs(s);
     if (!(magnitude > 0 && std::isfinite(magnitude))) {
         throw UnwritableFigure(parameter, frequencyMHz);
     }
-    double degrees = std::arg(s) * 180 / std::numbers::pi;
+    double degrees = filter::portable::arg(s) * 180 / std::numbers::pi;
     if (degrees <= -180) {
         degrees += 360;
     }
     text += ' ';
-    appendShortestNumber(text, 20 * std::log10(magnitude));
+    appendShortestNumber(text, 20 * filter::portable::log10(magnitude));
     text += ' ';
     appendShortestNumber(text, degrees);
 }

@@ -335,9 +335,20 @@ class PageTest(unittest.TestCase):
                          [[text, False] for text in MENU_AFTER_A_RUN])
         self.browser.switch_to.active_element.send_keys(Keys.ESCAPE)
 
-    def download(self, kinds):
+    def set_losses_pairs_and_retune(self, inductor_q, capacitor_q):
+        shown = self.browser.execute_script("return document.body.dataset.response")
+        self.browser.execute_script("delete document.body.dataset.response")
+        self.type_into("inductorQ", inductor_q)
+        self.type_into("capacitorQ", capacitor_q)
+        for check in ("parallelPairs", "retune"):
+            self.element(check).click()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
+            "return document.body.dataset.response") == shown)
+
+    def download(self, kinds, lossy=False):
         """Saves each kind from the view of order 5's π form at 7.1 MHz / 50 ohm, 100 W and E12
-        capacitors; returns, per kind, the downloaded bytes and the native command line's."""
+        capacitors (lossy: also Q 100 and 500, capacitor pairs and re-tuned inductors); returns,
+        per kind, the downloaded bytes and the native command line's."""
         downloads = tempfile.TemporaryDirectory()
         self.addCleanup(downloads.cleanup)
         self.browser.execute_cdp_cmd("Browser.setDownloadBehavior",
@@ -347,6 +358,9 @@ class PageTest(unittest.TestCase):
         self.set_conditions("7.1", "100", "E12")
         design = ["-f", "7.1", "-r", "50", "-n", "5", "--form", "pi", "--series", "E12",
                   "--operating", "7.1", "--power", "100", "--sweep", "0.71:71:401"]
+        if lossy:
+            self.set_losses_pairs_and_retune("100", "500")
+            design += ["--q-inductor", "100", "--q-capacitor", "500", "--pairs", "--retune"]
         files = {}
         for kind, cli_format, suffix in SAVES:
             if kind not in kinds:
@@ -366,14 +380,14 @@ class PageTest(unittest.TestCase):
         downloaded, expected = self.download({"spice"})["spice"]
         self.assertEqual(downloaded, expected)
 
-    # The figures of the response come from log10, atan2 and hypot, and the browser's C library
-    # (emscripten's musl) gives some of them one unit in the last place away from the desktop's
-    # glibc: the files differ in the last digits of about half their lines. Until the core
-    # computes them on one portable path in both builds, the bytes are not the same.
-    @unittest.expectedFailure
     def test_the_figure_downloads_hold_the_command_lines_bytes(self):
-        for kind, (downloaded, expected) in self.download({"touchstone", "csv", "json"}).items():
-            self.assertEqual(downloaded, expected, kind)
+        # Lossy parts add a complex division, re-tuning logarithms and powers: every figure is
+        # computed on the one portable path (filter/portable_math.hpp) in both builds.
+        for lossy in (False, True):
+            saved = self.download({"touchstone", "csv", "json"}, lossy)
+            for kind, (downloaded, expected) in saved.items():
+                with self.subTest(kind, lossy=lossy):
+                    self.assertEqual(downloaded, expected)
 
     def test_the_figure_downloads_agree_with_the_command_line_to_the_last_digits(self):
         number = re.compile(rb"-?\d+(?:\.\d+)?(?:e-?\d+)?")
