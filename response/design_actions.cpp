@@ -30,9 +30,7 @@ QString qt(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QString kGivenDesignNotSaved = QStringLiteral(
-    "帯域から設計したはしご回路は設計ファイルに保存できません。同じ設計は帯域と要件から"
-    "もう一度求められます（horomeru-cli --band）");
+const QString kGivenDesignNotSavedText = QString::fromUtf8(kGivenDesignNotSaved);
 
 const QString kDesignFilter =
     QStringLiteral("ホロメル設計ファイル (*.horomeru);;すべてのファイル (*)");
@@ -89,7 +87,7 @@ QWidget* ResponseWindow::createDesignRow() {
         // A design file stands for the calculator's inputs and order; a ladder designed for a
         // band is not one of those, and would open as another ladder.
         save->setEnabled(false);
-        save->setToolTip(kGivenDesignNotSaved);
+        save->setToolTip(kGivenDesignNotSavedText);
     } else {
         exportButtons_ << save;
     }
@@ -227,7 +225,7 @@ void ResponseWindow::applyDesign(const formats::DesignFile& design) {
 bool ResponseWindow::saveDesign(const QString& path) {
     const bool existed = QFileInfo::exists(path);
     if (givenDesign_) {
-        showSaveError(path, kGivenDesignNotSaved, existed);
+        showSaveError(path, kGivenDesignNotSavedText, existed);
         return false;
     }
     if (!inputsAccepted_) {

@@ -26,6 +26,11 @@ inline constexpr const char* kPrintSheetName = "製作シートを印刷";
 inline constexpr const char* kSheetPdfCaption = "PDF…";
 inline constexpr const char* kSheetPdfName = "製作シートをPDFで保存";
 inline constexpr const char* kDesignRefusedInputs = "条件の入力に誤りがあります";
+// A design file stands for the calculator's inputs and order; a ladder designed for a band is not
+// one of those, and would open as another ladder.
+inline constexpr const char* kGivenDesignNotSaved =
+    "帯域から設計したはしご回路は設計ファイルに保存できません。同じ設計は帯域と要件から"
+    "もう一度求められます（horomeru-cli --band）";
 
 // Why the file `shown` does not open as a design in the calculator's windows, in Japanese; empty
 // when it does: not read (the field and line named), an order without that form, or a family

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/design_view.hpp"
 
+#include "filter/monte_carlo.hpp"
+#include "filter/wound_ladder.hpp"
 #include "formats/design_file.hpp"
 #include "formats/number_output.hpp"
 #include "response/design_text.hpp"
 #include "response/sheet_text.hpp"
+#include "response/tolerance_text.hpp"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <set>
 #include <sstream>
@@ -23,9 +28,11 @@ struct NumberRow {
     std::string ConditionTexts::*text;
     std::optional<double> formats::DesignConditions::*value;
 };
+// A series as the view applies it: none for inductors wound on a core.
 struct SeriesRow {
     int ConditionTexts::*choice;
     std::optional<filter::ESeries> formats::DesignConditions::*series;
+    std::optional<filter::ESeries> filter::BuildOptions::*applied;
 };
 // A check goes into the file as the view applies it: only where it is enabled.
 struct FlagRow {
@@ -33,24 +40,57 @@ struct FlagRow {
     bool formats::DesignConditions::*value;
     bool filter::BuildOptions::*applied;
 };
-using ConditionRow = std::variant<NumberRow, SeriesRow, FlagRow>;
+// The toroid choice, from the winding the view applies: a core's name, or "auto" with its mix.
+struct CoreRow {};
+// The tolerance analysis' conditions go into the file only while it runs, each box as the
+// desktop's panel keeps it (response/tolerance_panel.cpp): a number within its range, else none.
+struct ToleranceRow {
+    std::string ConditionTexts::*text;
+    std::optional<double> formats::DesignConditions::*value;
+    response::ToleranceField field;
+};
+struct SpreadRow {
+    int ConditionTexts::*choice; // 1: uniform
+    bool formats::DesignConditions::*uniform;
+};
+// The trials as a whole number; a run always has some, the engine's default when the box has none.
+struct TrialsRow {
+    std::string ConditionTexts::*text;
+    std::optional<int> formats::DesignConditions::*value;
+};
+// The seed as the digits of a 64-bit whole number.
+struct SeedRow {
+    std::string ConditionTexts::*text;
+    std::optional<std::uint64_t> formats::DesignConditions::*value;
+};
+using ConditionRow = std::variant<NumberRow, SeriesRow, FlagRow, CoreRow, ToleranceRow, SpreadRow,
+                                  TrialsRow, SeedRow>;
 
 template <typename... Kinds> struct Visit : Kinds... { using Kinds::operator()...; };
 // clang 14 deduces no aggregate's arguments by itself.
 template <typename... Kinds> Visit(Kinds...) -> Visit<Kinds...>;
 
+using C = ConditionTexts;
+using D = formats::DesignConditions;
 // clang-format off
-constexpr std::array<ConditionRow, 8> kConditionRows{{
-    NumberRow{&ConditionTexts::operating, &formats::DesignConditions::operatingMHz},
-    NumberRow{&ConditionTexts::power, &formats::DesignConditions::powerW},
-    SeriesRow{&ConditionTexts::capacitorSeries, &formats::DesignConditions::capacitorSeries},
-    SeriesRow{&ConditionTexts::inductorSeries, &formats::DesignConditions::inductorSeries},
-    FlagRow{&ConditionTexts::parallelPairs, &formats::DesignConditions::parallelPairs,
-            &filter::BuildOptions::parallelPairs},
-    FlagRow{&ConditionTexts::retune, &formats::DesignConditions::retune,
-            &filter::BuildOptions::retuneInductors},
-    NumberRow{&ConditionTexts::inductorQ, &formats::DesignConditions::inductorQ},
-    NumberRow{&ConditionTexts::capacitorQ, &formats::DesignConditions::capacitorQ},
+constexpr std::array<ConditionRow, 17> kConditionRows{{
+    NumberRow{&C::operating, &D::operatingMHz},
+    NumberRow{&C::power, &D::powerW},
+    SeriesRow{&C::capacitorSeries, &D::capacitorSeries, &filter::BuildOptions::capacitorSeries},
+    SeriesRow{&C::inductorSeries, &D::inductorSeries, &filter::BuildOptions::inductorSeries},
+    FlagRow{&C::parallelPairs, &D::parallelPairs, &filter::BuildOptions::parallelPairs},
+    FlagRow{&C::retune, &D::retune, &filter::BuildOptions::retuneInductors},
+    NumberRow{&C::inductorQ, &D::inductorQ},
+    NumberRow{&C::capacitorQ, &D::capacitorQ},
+    CoreRow{},
+    ToleranceRow{&C::capacitorTolerance, &D::toleranceCPercent, response::ToleranceC},
+    ToleranceRow{&C::inductorTolerance, &D::toleranceLPercent, response::ToleranceL},
+    SpreadRow{&C::distribution, &D::uniformSpread},
+    TrialsRow{&C::trials, &D::trials},
+    SeedRow{&C::seed, &D::seed},
+    ToleranceRow{&C::min2f0, &D::min2f0Db, response::Min2f0},
+    ToleranceRow{&C::min3f0, &D::min3f0Db, response::Min3f0},
+    ToleranceRow{&C::minReturnLoss, &D::minReturnLossDb, response::MinReturnLoss},
 }};
 // clang-format on
 
@@ -58,35 +98,104 @@ constexpr std::array<ConditionRow, 8> kConditionRows{{
 formats::DesignConditions toDesign(const ConditionTexts& texts,
                                    const filter::AnalysisRequest& applied) {
     formats::DesignConditions design;
+    const bool runs = texts.monteCarlo;
     for (const ConditionRow& row : kConditionRows) {
         std::visit(
-            Visit{[&](const NumberRow& one) {
-                      design.*(one.value) = conditionNumber(texts.*(one.text));
-                  },
-                  [&](const SeriesRow& one) {
-                      design.*(one.series) = seriesOfChoice(texts.*(one.choice));
-                  },
-                  [&](const FlagRow& one) { design.*(one.value) = applied.build.*(one.applied); }},
+            Visit{
+                [&](const NumberRow& one) {
+                    design.*(one.value) = conditionNumber(texts.*(one.text));
+                },
+                [&](const SeriesRow& one) { design.*(one.series) = applied.build.*(one.applied); },
+                [&](const FlagRow& one) { design.*(one.value) = applied.build.*(one.applied); },
+                [&](const CoreRow&) {
+                    if (!applied.winding) {
+                        return;
+                    }
+                    if (applied.winding->core) {
+                        design.core = filter::coreName(*applied.winding->core);
+                    } else {
+                        design.core = "auto";
+                        design.mix = applied.winding->mix;
+                    }
+                },
+                [&](const ToleranceRow& one) {
+                    const response::ToleranceFieldText& box = response::kToleranceFields[one.field];
+                    const ConditionNumber read =
+                        readConditionNumber(texts.*(one.text), *box.range, box.example);
+                    if (runs && read.error.empty()) {
+                        design.*(one.value) = read.value;
+                    }
+                },
+                [&](const SpreadRow& one) {
+                    design.*(one.uniform) = runs && texts.*(one.choice) == 1;
+                },
+                [&](const TrialsRow& one) {
+                    if (!runs) {
+                        return;
+                    }
+                    const response::ToleranceFieldText& box =
+                        response::kToleranceFields[response::Trials];
+                    const ConditionNumber read =
+                        readConditionNumber(texts.*(one.text), *box.range, box.example);
+                    design.*(one.value) = filter::MonteCarloRequest{}.trials;
+                    if (read.error.empty() && read.value &&
+                        *read.value == std::floor(*read.value)) {
+                        design.*(one.value) = static_cast<int>(*read.value);
+                    }
+                },
+                [&](const SeedRow& one) {
+                    if (runs) {
+                        design.*(one.value) = response::readSeed(texts.*(one.text));
+                    }
+                }},
             row);
     }
     return design;
 }
 
-// A file's conditions as the view's boxes show them: numbers as people write them.
+// A file's conditions as the view's boxes show them: numbers as people write them. The tolerance
+// analysis runs when the file holds any of its conditions, as the desktop's panel opens one.
 ConditionTexts fromDesign(const formats::DesignConditions& design) {
     ConditionTexts texts;
+    bool runs = false;
     for (const ConditionRow& row : kConditionRows) {
-        std::visit(Visit{[&](const NumberRow& one) {
-                             const std::optional<double>& value = design.*(one.value);
-                             texts.*(one.text) =
-                                 value ? formats::shortestForPeople(*value) : std::string();
-                         },
-                         [&](const SeriesRow& one) {
-                             texts.*(one.choice) = choiceOfSeries(design.*(one.series));
-                         },
-                         [&](const FlagRow& one) { texts.*(one.flag) = design.*(one.value); }},
-                   row);
+        const auto people = [](const std::optional<double>& value) {
+            return value ? formats::shortestForPeople(*value) : std::string();
+        };
+        std::visit(
+            Visit{[&](const NumberRow& one) { texts.*(one.text) = people(design.*(one.value)); },
+                  [&](const SeriesRow& one) {
+                      texts.*(one.choice) = choiceOfSeries(design.*(one.series));
+                  },
+                  [&](const FlagRow& one) { texts.*(one.flag) = design.*(one.value); },
+                  [&](const CoreRow&) {
+                      texts.core =
+                          design.core == "auto"
+                              ? "auto" +
+                                    std::to_string(design.mix.value_or(filter::CoreRequest{}.mix))
+                              : design.core;
+                  },
+                  [&](const ToleranceRow& one) {
+                      texts.*(one.text) = people(design.*(one.value));
+                      runs = runs || design.*(one.value);
+                  },
+                  [&](const SpreadRow& one) {
+                      texts.*(one.choice) = design.*(one.uniform) ? 1 : 0;
+                      runs = runs || design.*(one.uniform);
+                  },
+                  [&](const TrialsRow& one) {
+                      const std::optional<int>& trials = design.*(one.value);
+                      texts.*(one.text) = trials ? std::to_string(*trials) : std::string();
+                      runs = runs || trials;
+                  },
+                  [&](const SeedRow& one) {
+                      const std::optional<std::uint64_t>& seed = design.*(one.value);
+                      texts.*(one.text) = seed ? std::to_string(*seed) : std::string();
+                      runs = runs || seed;
+                  }},
+            row);
     }
+    texts.monteCarlo = runs;
     return texts;
 }
 
@@ -94,15 +203,14 @@ ConditionTexts fromDesign(const formats::DesignConditions& design) {
 formats::DesignConditions carried(const formats::DesignConditions& design) {
     formats::DesignConditions out;
     for (const ConditionRow& row : kConditionRows) {
-        std::visit(
-            [&](const auto& one) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(one)>, SeriesRow>) {
-                    out.*(one.series) = design.*(one.series);
-                } else {
-                    out.*(one.value) = design.*(one.value);
-                }
-            },
-            row);
+        std::visit(Visit{[&](const SeriesRow& one) { out.*(one.series) = design.*(one.series); },
+                         [&](const CoreRow&) {
+                             out.core = design.core;
+                             out.mix = design.mix;
+                         },
+                         [&](const SpreadRow& one) { out.*(one.uniform) = design.*(one.uniform); },
+                         [&](const auto& one) { out.*(one.value) = design.*(one.value); }},
+                   row);
     }
     return out;
 }
@@ -156,6 +264,9 @@ std::string today() {
 std::string designSaveJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                            const ConditionTexts& conditions, std::string_view frequencyText,
                            std::string_view resistanceText, std::string_view note) {
+    if (!conditions.designFamily.empty()) {
+        return errorJson(response::kGivenDesignNotSaved);
+    }
     const ViewAnalysis view = viewAnalysis(order, form, inputs, conditions);
     if (!view.request) {
         return errorJson(response::kDesignRefusedInputs);
@@ -230,7 +341,7 @@ std::string sheetJson(int order, calc::LadderForm form, calc::DesignInputs input
 
 std::string designRowJson() {
     std::string out = "{";
-    const std::array<std::pair<const char*, const char*>, 13> captions{{
+    const std::array<std::pair<const char*, const char*>, 14> captions{{
         {"noteCaption", response::kNoteCaption},
         {"noteName", response::kNoteName},
         {"notePlaceholder", response::kNotePlaceholder},
@@ -244,6 +355,7 @@ std::string designRowJson() {
         {"pdf", response::kSheetPdfCaption},
         {"pdfName", response::kSheetPdfName},
         {"pdfHint", "印刷の画面で送信先に「PDFに保存」を選ぶと、製作シートをPDFで保存できます"},
+        {"givenNotSaved", response::kGivenDesignNotSaved},
     }};
     for (const auto& [key, text] : captions) {
         out += out.size() == 1 ? "" : ",";

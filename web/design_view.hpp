@@ -15,7 +15,9 @@
 namespace web {
 
 // {"file", "type", "text"} or {"error"}: the design file of the view. The inputs are the form's
-// texts as typed when they read to the view's inputs, else the view's inputs as numbers.
+// texts as typed when they read to the view's inputs, else the view's inputs as numbers. A band's
+// ladder (a given design) is refused, as the desktop refuses it: a file stands for the
+// calculator's inputs and order.
 std::string designSaveJson(int order, calc::LadderForm form, calc::DesignInputs inputs,
                            const ConditionTexts& conditions, std::string_view frequencyText,
                            std::string_view resistanceText, std::string_view note);

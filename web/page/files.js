@@ -47,7 +47,9 @@
   body.prepend(sheetHead, ladder);
   body.append(measuredArea, designRow, sheetFoot);
 
+  let givenNotSaved = "";
   call("horomeru_design_row", [], []).then((texts) => {
+    givenNotSaved = texts.givenNotSaved;
     noteLabel.textContent = texts.noteCaption;
     note.setAttribute("aria-label", texts.noteName);
     note.placeholder = texts.notePlaceholder;
@@ -304,6 +306,10 @@
     for (const control of [saveDesign, printSheet, sheetPdf]) {
       control.disabled = !computed;
     }
+    // As the desktop's: a ladder designed for a band is no design of the calculator's inputs.
+    const given = shown().key === "given";
+    saveDesign.disabled ||= given;
+    saveDesign.title = given ? givenNotSaved : "";
     note.value = notes.get(key()) ?? "";
     showMeasured();
   });

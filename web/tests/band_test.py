@@ -114,6 +114,10 @@ class BandTest(unittest.TestCase):
         parts = self.browser.execute_script(
             "return [...document.querySelectorAll('#partsTable tbody th')].map((c) => c.textContent);")
         self.assertEqual(len(parts), 7)
+        # As the desktop's window of a band's ladder: no design file, and the button says why.
+        save = self.element("saveDesign")
+        self.assertFalse(save.is_enabled())
+        self.assertIn("帯域から設計したはしご回路は設計ファイルに保存できません", save.get_attribute("title"))
         command = self.element("ResponseCommand").find_element(By.TAG_NAME, "code").text
         self.assertEqual(command, "horomeru-cli -f 7.2 -r 50 -n 5 --form t --family elliptic "
                                   "--return-loss 20 --stopband-edge 14 --operating 7.2 "

@@ -210,16 +210,25 @@ class FilesTest(unittest.TestCase):
         self.assertEqual(opened, self.texts(page_test.RESULT_BOXES))
         self.assertGreater(sum(text != page_test.UNTOUCHED for text in opened), 0)
 
-    def test_a_design_with_conditions_the_view_lacks_is_refused_naming_them(self):
+    def test_a_wound_design_opens_with_its_core_and_another_family_is_refused(self):
         self.load()
         self.open_view(5, "t", "7.1", "7.1")
         design = self.file("wound.horomeru", SAVED_DESIGN.replace(
-            '"capacitorQ": 1000\n', '"capacitorQ": 1000,\n    "core": "T-50-2"\n'))
+            '"capacitorQ": 1000\n',
+            '"capacitorQ": 1000,\n    "core": "T-50-2",\n    "trials": 200\n'))
+        self.browser.execute_script("delete document.body.dataset.response")
         self.element("DesignInput").send_keys(str(design))
+        self.wait_for_view("5pi")
+        self.assertEqual(self.texts(["core", "trials"]), ["T-50-2", "200"])
+        self.assertTrue(self.element("monteCarlo").is_selected())
+        # The calculator computes Butterworth ladders only, as the desktop's windows refuse it.
+        chebyshev = self.file("cheb.horomeru", SAVED_DESIGN.replace(
+            '"order": 5', '"family": {"name": "chebyshev", "rippleDb": 0.1},\n  "order": 5'))
+        self.element("DesignInput").send_keys(str(chebyshev))
         _, text, _, _ = self.open_warning()
-        self.assertIn("この画面にまだない条件があります: conditions.core。", text)
+        self.assertIn("「cheb.horomeru」はチェビシェフ型の設計です。", text)
         self.element("WarningOk").click()
-        self.assertEqual(self.element("ResponseTitle").text, "5次 T形 — 7.1 MHz, 50 Ω")
+        self.assertEqual(self.element("ResponseTitle").text, "5次 π形 — 7.1 MHz, 50 Ω")
         self.element("ResponseClose").click()
 
     def test_the_build_sheet_prints_on_one_a4_page(self):

@@ -48,6 +48,31 @@ createHoromeru().then((module) => {
                             [order, form, conditionsJson(boxes), frequency, resistance, note]));
   const designOpen = (name, text) =>
     JSON.parse(module.ccall("horomeru_design_open", "string", ["string", "string"], [name, text]));
+  // Every condition the view has, as the page keeps them when nobody has touched one: a file
+  // opened sets them all, so that nothing of the view's earlier conditions stays behind.
+  const untouched = {
+    operatingFrequency: "", power: "", inductorQ: "", capacitorQ: "", capacitorSeries: "-1",
+    inductorSeries: "-1", parallelPairs: false, retune: false, designFamily: "", designCutoff: "",
+    designResistance: "", designReturnLoss: "", designStopbandEdge: "", core: "",
+    monteCarlo: false, distribution: "0", capacitorTolerance: "", inductorTolerance: "",
+    trials: "", seed: "", min2f0: "", min3f0: "", minReturnLoss: "" };
+  const designSaveOf = (order, form, conditions, note = "") =>
+    JSON.parse(module.ccall("horomeru_design_save", "string",
+                            ["number", "string", "string", "string", "string", "string"],
+                            [order, form, JSON.stringify({ ...untouched, ...conditions }), "7.1",
+                             "50", note]));
+  // A design file as formats/design_file.hpp lays it out (the desktop's writer): the eight first
+  // conditions always, the later ones only when given, in the header's order.
+  const designFile = (order, form, conditions, later) =>
+    '{\n  "format": "horomeru-design",\n  "version": 1,\n' +
+    `  "inputs": {"frequency": "7.1", "resistance": "50"},\n  "order": ${order},\n` +
+    `  "form": "${form}",\n  "conditions": {\n` +
+    [...Object.entries(conditions), ...Object.entries(later)]
+      .map(([name, value]) => `    "${name}": ${value}`).join(",\n") +
+    '\n  },\n  "note": ""\n}\n';
+  const firstEight = (changes) => ({
+    operatingMHz: "null", powerW: "null", capacitorSeries: "null", inductorSeries: "null",
+    parallelPairs: "false", retune: "false", inductorQ: "null", capacitorQ: "null", ...changes });
   const menuTexts = (order) => menu(order).map((entry) => [entry.text, entry.enabled]);
   const fieldErrors = (answer) => answer.fields.map((field) => field.error);
   const tableRow = (answer, id, row) => answer.tables.find((t) => t.id === id).rows[row];
@@ -194,9 +219,8 @@ createHoromeru().then((module) => {
       '    "retune": false,\n    "inductorQ": null,\n    "capacitorQ": 1000\n  },\n' +
       '  "note": "40 m, T68-2 \\"赤\\""\n}\n',
       { frequency: " 7.1", resistance: "50", order: 5, form: "pi",
-        conditions: { operatingFrequency: "7.05", power: "100", inductorQ: "", capacitorQ: "1000",
-                      capacitorSeries: "2", inductorSeries: "-1", parallelPairs: false,
-                      retune: false },
+        conditions: { ...untouched, operatingFrequency: "7.05", power: "100", capacitorQ: "1000",
+                      capacitorSeries: "2" },
         note: "40 m, T68-2 \"赤\"" },
       true, '  "inputs": {"frequency": "7.1", "resistance": "50"},']],
     ["a check that is not enabled is not saved, and a refused box saves nothing",
@@ -211,7 +235,8 @@ createHoromeru().then((module) => {
          `"conditions": {"operatingMHz": 7.1${extra}}}`;
        return [designOpen("new.horomeru", file(2, "")).error,
                designOpen("foo.horomeru", file(1, ',\n"foo": 1')).error,
-               designOpen("core.horomeru", file(1, ', "core": "auto", "mix": 6')).error,
+               designOpen("cheb.horomeru", file(1, "").replace('"order": 5',
+                 '"family": {"name": "chebyshev", "rippleDb": 0.1}, "order": 5')).error,
                designOpen("pi4.horomeru", file(1, "").replace('"order": 5', '"order": 4')
                  .replace('"t"', '"pi"')).error];
      },
@@ -219,9 +244,59 @@ createHoromeru().then((module) => {
       "1行目: 「version」: 新しい版 (version 2) の設計ファイルです。このプログラムが読めるのは version 1 までです",
       "「foo.horomeru」は設計ファイルとして開けません。何も変更していません。\n" +
       "4行目: 「conditions.foo」: この版では知らない項目です (新しいプログラムで保存されたファイル?)",
-      "「core.horomeru」は開けません。この画面にまだない条件があります: conditions.core、" +
-      "conditions.mix。何も変更していません。\nデスクトップ版のホロメルか horomeru-cli --design で開けます。",
+      // As the desktop's windows (response/plugin.cpp): the calculator computes Butterworth only.
+      "「cheb.horomeru」はチェビシェフ型の設計です。計算機のウィンドウはバターワース型だけを計算するため" +
+      "開けません。何も変更していません。\nhoromeru-cli --design で計算できます。",
       "「pi4.horomeru」は開けません。4次にはπ形がありません。何も変更していません。"]],
+    // The desktop's window saves the toroid and the tolerance analysis as its design() does
+    // (tests/response/design_save_test.cpp): the core by name or "auto" with its mix, the
+    // analysis' boxes only while it runs, each box only when accepted, the trials always then.
+    ["設計を保存… with a core and the tolerance analysis writes the desktop writer's bytes", () => {
+       run(5, "7.1", "50");
+       run(3, "7.1", "50");
+       const tolerances = { monteCarlo: true, distribution: "1", capacitorTolerance: "2",
+                            inductorTolerance: "5%", trials: "200", seed: " 18446744073709551615",
+                            min2f0: "45", minReturnLoss: "１８" };
+       return [
+         designSaveOf(5, "t", { operatingFrequency: "7.05", capacitorSeries: "1", core: "auto6",
+                                ...tolerances }).text,
+         // A named core; the analysis asked for with no box filled in runs its default trials.
+         designSaveOf(3, "pi", { core: "T-50-2", inductorSeries: "2", monteCarlo: true }).text,
+         // The boxes kept while the analysis does not run go into no file.
+         designSaveOf(3, "pi", { ...tolerances, monteCarlo: false }).text,
+       ];
+     },
+     [designFile(5, "t", firstEight({ operatingMHz: "7.05", capacitorSeries: '"E12"' }),
+                 { core: '"auto"', mix: "6", toleranceCPercent: "2", distribution: '"uniform"',
+                   trials: "200", seed: '"18446744073709551615"', min2f0Db: "45",
+                   minReturnLossDb: "18" }),
+      // Wound inductors take no series: the view applies none, and the file keeps none.
+      designFile(3, "pi", firstEight({}), { core: '"T-50-2"', trials: "1000" }),
+      designFile(3, "pi", firstEight({}), {})]],
+    ["設計を開く… sets the core and the tolerance analysis, and saves the same bytes again", () => {
+       run(5, "7.1", "50");
+       const text = designFile(5, "t", firstEight({ powerW: "100" }),
+                               { core: '"auto"', mix: "2", toleranceLPercent: "10",
+                                 trials: "500", seed: '"42"', min3f0Db: "60.5" });
+       const opened = designOpen("wound.horomeru", text);
+       const named = designOpen("named.horomeru", designFile(5, "t", firstEight({}),
+                                                               { core: '"T-68-6"' }));
+       const again = JSON.parse(module.ccall(
+         "horomeru_design_save", "string",
+         ["number", "string", "string", "string", "string", "string"],
+         [5, "t", JSON.stringify(opened.conditions), opened.frequency, opened.resistance,
+          opened.note]));
+       return [opened.conditions, named.conditions.core, named.conditions.monteCarlo,
+               again.text === text];
+     },
+     [{ ...untouched, power: "100", core: "auto2", monteCarlo: true, inductorTolerance: "10",
+        trials: "500", seed: "42", min3f0: "60.5" }, "T-68-6", false, true]],
+    // As the desktop's window of a band's ladder: its save button refuses with the same words.
+    ["a band's ladder (a given design) is not saved as a design file", () =>
+       designSaveOf(5, "t", { designFamily: "chebyshev", designCutoff: "7.3",
+                              designResistance: "50", designReturnLoss: "20" }),
+     { error: "帯域から設計したはしご回路は設計ファイルに保存できません。同じ設計は帯域と要件から" +
+              "もう一度求められます（horomeru-cli --band）" }],
     ["the build sheet's texts", () => {
        const sheet = JSON.parse(module.ccall("horomeru_sheet", "string",
                                              ["number", "string", "string", "string"],
