@@ -66,22 +66,7 @@
   });
 
   // --- Measured files ---
-  const table = (texts, name) => {
-    const grid = element("table", { "aria-label": name });
-    const head = element("tr");
-    head.append(...texts.headers.map((text) => element("th", { scope: "col" }, text)));
-    grid.append(element("thead"));
-    grid.tHead.append(head);
-    const rows = element("tbody");
-    for (const row of texts.rows) {
-      const tr = element("tr");
-      tr.append(...row.map((text, column) =>
-        element(column === 0 ? "th" : "td", column === 0 ? { scope: "row" } : {}, text)));
-      rows.append(tr);
-    }
-    grid.append(rows);
-    return grid;
-  };
+  const table = (texts, name) => window.horomeruView.textTable(texts, { "aria-label": name });
 
   const showMeasured = () => {
     if (!shown()) {

@@ -317,23 +317,29 @@
 
   // The warning that the design is not matched up to f0 sits under the passband table, as on the
   // desktop.
+  // A table of the module's texts: {headers, rows}, each row's first cell its header.
+  const textTable = (texts, attributes) => {
+    const grid = element("table", attributes);
+    const head = element("tr");
+    head.append(...texts.headers.map((text) => element("th", { scope: "col" }, text)));
+    grid.append(element("thead"));
+    grid.tHead.append(head);
+    const body = element("tbody");
+    for (const row of texts.rows) {
+      const tr = element("tr");
+      tr.append(...row.map((text, column) =>
+        element(column === 0 ? "th" : "td", column === 0 ? { scope: "row" } : {}, text)));
+      body.append(tr);
+    }
+    grid.append(body);
+    return grid;
+  };
+
   const drawTables = (tables, matchWarning) => {
     byId("ResponseTables").replaceChildren(...tables.map((table) => {
       const block = element("section", { class: "table" });
-      const grid = element("table", { id: table.id });
-      grid.append(element("caption", {}, table.title));
-      const head = element("tr");
-      head.append(...table.headers.map((text) => element("th", { scope: "col" }, text)));
-      grid.append(element("thead"));
-      grid.tHead.append(head);
-      const body = element("tbody");
-      for (const row of table.rows) {
-        const tr = element("tr");
-        tr.append(...row.map((text, column) =>
-          element(column === 0 ? "th" : "td", column === 0 ? { scope: "row" } : {}, text)));
-        body.append(tr);
-      }
-      grid.append(body);
+      const grid = textTable(table, { id: table.id });
+      grid.prepend(element("caption", {}, table.title));
       block.append(grid, element("p", { class: "note" }, table.note));
       if (table.id === "passbandTable" && matchWarning) {
         block.append(element("p", { id: "matchWarning", class: "warning", role: "note" }, matchWarning));
@@ -547,6 +553,6 @@
   window.horomeruView = Object.assign(window.horomeruView ?? {}, {
     open: openView, openView, rendered, shown: () => shown,
     refresh: () => (shown ? refresh() : Promise.resolve()),
-    conditionsOf, conditionsText, call, element, byId, panel: () => panel,
+    conditionsOf, conditionsText, call, element, byId, panel: () => panel, textTable,
   });
 })();
