@@ -185,8 +185,8 @@ std::string bandJson(std::string_view boxes) {
     std::array<std::string, kBandFields.size()> errors;
     bool accepted = true;
     for (std::size_t k = 0; k < kBandFields.size(); ++k) {
-        auto [number, error] = readNumberText(textOf(kBandFields[k].name), kBandFields[k].input,
-                                              kBandFields[k].example);
+        auto [number, error] = readConditionNumber(textOf(kBandFields[k].name),
+                                                   kBandFields[k].input, kBandFields[k].example);
         // Every box but the power is needed.
         if (error.empty() && !number && k != response::BandPower) {
             error = kBandPanelTexts.required;

@@ -15,10 +15,10 @@
 #include "numbers/number_reading.hpp"
 #include "response/plot_scale.hpp"
 #include "response/table_text.hpp"
-#include "web/band_view.hpp"
 #include "response/tolerance_text.hpp"
-#include "web/tolerance_view.hpp"
+#include "web/band_view.hpp"
 #include "web/measured_view.hpp"
+#include "web/tolerance_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -1265,13 +1265,6 @@ std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& 
         // Inputs the boxes accept can still be too extreme for a ladder of doubles.
     }
     return std::nullopt;
-}
-
-std::pair<std::optional<double>, std::string>
-readNumberText(std::string_view text, filter::Input range, const char* example) {
-    const NumberFieldSpec spec{"", "", "", "", example, "", range};
-    TypedNumber read = readNumberField(text, spec);
-    return {read.value, std::move(read.error)};
 }
 
 ViewAnalysis viewAnalysis(int order, calc::LadderForm form, calc::DesignInputs inputs,

@@ -8,8 +8,8 @@
 
 #include "calc/calculation_run.hpp"
 #include "calc/result_plan.hpp"
-#include "filter/input_ranges.hpp"
 #include "filter/analysis.hpp"
+#include "filter/input_ranges.hpp"
 #include "filter/standard_values.hpp"
 
 #include <array>
@@ -137,11 +137,6 @@ void appendJsonString(std::string& out, std::string_view text);
 // The desktop's second line of a result box's tooltip: "計算値 2.461 nH（.002461 µH）", the value
 // of the design to four significant digits in a fitting unit; nullopt when the design has no
 // such element.
-// A condition box's text read as the desktop's boxes read it: the value, or why it is refused
-// (`example` a typical value); an empty box gives neither.
-std::pair<std::optional<double>, std::string>
-readNumberText(std::string_view text, filter::Input range, const char* example);
-
 std::optional<std::string> computedValueLine(int order, const calc::ResultSlot& slot,
                                              calc::DesignInputs inputs);
 
