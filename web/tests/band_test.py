@@ -6,59 +6,17 @@ held to the native horomeru-cli's file for the same band, a Butterworth recommen
 the calculator, and the accessibility audit with the panel open. Usage:
   band_test.py --site DIR --axe AXE_MIN_JS --cli CLI
 """
-import argparse
-import pathlib
-import re
 import subprocess
-import sys
-import tempfile
-import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import browser as browsers
-import page_test
-
-ARGUMENTS = None
+import page_driver as driver
 
 
-def same_figures(test, downloaded, expected):
-    """The same text around the numbers and each number within 1e-12 relative of the command
-    line's (absolute below one): the browser's C library may round a log's last digit the other
-    way (page_test.py holds the view's own downloads the same way)."""
-    number = re.compile(rb"-?\d+(?:\.\d+)?(?:e-?\d+)?")
-    test.assertEqual(number.sub(b"#", downloaded), number.sub(b"#", expected))
-    pairs = list(zip(number.findall(downloaded), number.findall(expected)))
-    test.assertGreater(len(pairs), 1000)
-    test.assertEqual([(a, b) for a, b in pairs
-                      if abs(float(a) - float(b)) > 1e-12 * max(abs(float(b)), 1)], [])
-
-
-class BandTest(unittest.TestCase):
-    # The page's own helpers: loading, typing, the orders' menus and the view.
-    load = page_test.PageTest.load
-    element = page_test.PageTest.element
-    type_into = page_test.PageTest.type_into
-    texts = page_test.PageTest.texts
-    focused = page_test.PageTest.focused
-    menu_entries = page_test.PageTest.menu_entries
-    open_response_view = page_test.PageTest.open_response_view
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = browsers.start_server(ARGUMENTS.site)
-        cls.profile = tempfile.TemporaryDirectory()
-        cls.browser = browsers.start_browser(cls.profile.name)
-        cls.address = browsers.address(cls.server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.shutdown()
-        cls.profile.cleanup()
-
+class BandTest(driver.PageCase):
     def compared(self, change):
         """Does `change`, then waits for the panel's next comparison."""
         before = self.browser.execute_script(
@@ -81,10 +39,7 @@ class BandTest(unittest.TestCase):
             "    .map((r) => [...r.cells].map((c) => c.textContent));")
 
     def test_the_recommended_design_for_40m_opens_in_the_view_and_saves_the_command_lines_file(self):
-        downloads = tempfile.TemporaryDirectory()
-        self.addCleanup(downloads.cleanup)
-        self.browser.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                     {"behavior": "allow", "downloadPath": downloads.name})
+        downloads = self.allow_downloads()
         self.open_band_panel()
         self.assertTrue(self.browser.execute_script(
             "return document.getElementById('BandPanel').matches(':modal')"))
@@ -130,19 +85,16 @@ class BandTest(unittest.TestCase):
         WebDriverWait(self.browser, 10).until(lambda b: "100 W" not in b.execute_script(
             "return document.querySelector('#partsTable + .note').textContent"))
 
-        path = pathlib.Path(downloads.name) / "lpf5_t_7.2MHz_50ohm.s2p"
         self.element("save-touchstone").click()
-        WebDriverWait(self.browser, 20).until(lambda b: path.exists())
-        WebDriverWait(self.browser, 20).until(
-            lambda b: not pathlib.Path(str(path) + ".crdownload").exists())
-        downloaded = path.read_bytes()
-        by_band = subprocess.run([ARGUMENTS.cli, "--band", "40m", "-r", "50", "--form", "t",
+        downloaded = self.downloaded(downloads / "lpf5_t_7.2MHz_50ohm.s2p")
+        cli = driver.ARGUMENTS.cli
+        by_band = subprocess.run([cli, "--band", "40m", "-r", "50", "--form", "t",
                                   "--operating", "7.2", "--sweep", "0.72:72:401", "--format", "s2p"],
                                  check=True, capture_output=True).stdout
-        by_family = subprocess.run([ARGUMENTS.cli, *command.split()[1:], "--format", "s2p"],
+        by_family = subprocess.run([cli, *command.split()[1:], "--format", "s2p"],
                                    check=True, capture_output=True).stdout
         self.assertEqual(by_band, by_family)
-        same_figures(self, downloaded, by_band)
+        self.assert_same_figures(downloaded, by_band)
         self.element("ResponseClose").click()
 
     def test_a_butterworth_recommendation_is_typed_into_the_calculator(self):
@@ -169,13 +121,7 @@ class BandTest(unittest.TestCase):
         self.assertEqual(self.element("bandLowMessage").text, "数値を入力してください（例: 7.0）")
         self.assertEqual(self.element("bandPreset").get_attribute("value"), "")
         self.assertFalse(self.element("openRecommended").is_enabled())
-        with open(ARGUMENTS.axe, encoding="utf-8") as file:
-            self.browser.execute_script(file.read())
-        results = self.browser.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']})"
-            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
-        self.assertEqual([v for v in results if v[1] in ("serious", "critical")], [])
+        self.assertEqual(self.serious_violations(), [])
         # 390 px: the panel fits the screen, its wide table scrolls on its own.
         browsers.set_viewport(self.browser, 390, 844, mobile=True)
         try:
@@ -200,14 +146,5 @@ class BandTest(unittest.TestCase):
         self.assertEqual(self.texts(["bandLow", "bandHigh", "bandPower"]), ["7.0", "7.2", ""])
 
 
-def main():
-    global ARGUMENTS
-    parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("--site", "--axe", "--cli"):
-        parser.add_argument(option, required=True)
-    ARGUMENTS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    driver.run_tests(__doc__, ("--site", "--axe", "--cli"))

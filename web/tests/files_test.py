@@ -10,22 +10,15 @@ our 40 m ladder with L3 8 % high); the design file's bytes are the desktop's for
 (tests/response/design_save_test.cpp, in the layout of formats/design_file.hpp). Usage:
   files_test.py --site DIR --axe AXE_MIN_JS --measured S2P
 """
-import argparse
 import base64
 import pathlib
 import re
-import sys
 import tempfile
-import unittest
 
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-import browser as browsers
-import page_test
-
-ARGUMENTS = None
+import page_driver as driver
+from page_driver import RESULT_BOXES, UNTOUCHED
 
 SAVED_DESIGN = ('{\n  "format": "horomeru-design",\n  "version": 1,\n'
                 '  "inputs": {"frequency": "7.1", "resistance": "50"},\n  "order": 5,\n'
@@ -35,38 +28,19 @@ SAVED_DESIGN = ('{\n  "format": "horomeru-design",\n  "version": 1,\n'
                 '    "capacitorQ": 1000\n  },\n  "note": "40 m, T68-2 \\"赤\\""\n}\n')
 
 
-class FilesTest(unittest.TestCase):
+class FilesTest(driver.PageCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = browsers.start_server(ARGUMENTS.site)
-        cls.profile = tempfile.TemporaryDirectory()
+        super().setUpClass()
         cls.folder = tempfile.TemporaryDirectory()
-        cls.browser = browsers.start_browser(cls.profile.name)
-        cls.address = browsers.address(cls.server)
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.shutdown()
-        cls.profile.cleanup()
+        super().tearDownClass()
         cls.folder.cleanup()
 
-    load = page_test.PageTest.load
-    element = page_test.PageTest.element
-    type_into = page_test.PageTest.type_into
-    texts = page_test.PageTest.texts
-    menu_entries = page_test.PageTest.menu_entries
-    open_warning = page_test.PageTest.open_warning
-    mark_result_boxes = page_test.PageTest.mark_result_boxes
-
     def open_view(self, order, form, frequency, operating):
-        self.type_into("Text1", frequency)
-        self.type_into("Text2", "50")
-        self.element(f"Command{order}").click()
-        self.menu_entries(f"Command{order}")
-        self.browser.find_element(
-            By.CSS_SELECTOR, f"#OrderMenu [data-action=open][data-form={form}]").click()
-        self.wait_for_view(f"{order}{form}")
+        self.open_response_view(order, form, frequency)
         self.browser.execute_script("delete document.body.dataset.response")
         self.type_into("operatingFrequency", operating)
         self.wait_for_view(f"{order}{form}")
@@ -92,20 +66,11 @@ class FilesTest(unittest.TestCase):
         path.write_text(text, encoding="utf-8")
         return path
 
-    def audit(self):
-        with open(ARGUMENTS.axe, encoding="utf-8") as file:
-            self.browser.execute_script(file.read())
-        results = self.browser.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']})"
-            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
-        return [v for v in results if v[1] in ("serious", "critical")]
-
     # --- the tests ---
     def test_a_measured_file_is_drawn_compared_and_fitted_then_cleared(self):
         self.load()
         self.open_view(5, "t", "10", "7.1")
-        self.open_measured(ARGUMENTS.measured)
+        self.open_measured(driver.ARGUMENTS.measured)
         WebDriverWait(self.browser, 20).until(lambda b: len(self.fitted_parts()) == 5)
         self.assertEqual(self.legend()[-1], "測定: L3_plus_8_percent.s2p")
         # The fit names L3 +8.0 %, as horomeru-cli --measured does for the same design.
@@ -119,7 +84,7 @@ class FilesTest(unittest.TestCase):
             "return [...document.querySelectorAll('#ResponseView polyline.dot')]"
             "    .map((e) => e.getAttribute('stroke'))")
         self.assertEqual(dotted, ["#d0409a"] * 3)
-        self.assertEqual(self.audit(), [])
+        self.assertEqual(self.serious_violations(), [])
         self.element("clearMeasured").click()
         WebDriverWait(self.browser, 10).until(lambda b: len(self.fitted_parts()) == 0)
         self.assertEqual(len(self.legend()), 1)
@@ -129,7 +94,7 @@ class FilesTest(unittest.TestCase):
     def test_files_dropped_on_the_view_open_as_measured_files(self):
         self.load()
         self.open_view(5, "t", "10", "7.1")
-        text = pathlib.Path(ARGUMENTS.measured).read_text(encoding="utf-8")
+        text = pathlib.Path(driver.ARGUMENTS.measured).read_text(encoding="utf-8")
         self.browser.execute_script(
             "const files = new DataTransfer();"
             "files.items.add(new File([arguments[0]], 'first.s2p'));"
@@ -161,10 +126,7 @@ class FilesTest(unittest.TestCase):
         self.element("ResponseClose").click()
 
     def test_the_saved_design_holds_the_desktops_bytes(self):
-        downloads = tempfile.TemporaryDirectory()
-        self.addCleanup(downloads.cleanup)
-        self.browser.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                     {"behavior": "allow", "downloadPath": downloads.name})
+        downloads = self.allow_downloads()
         self.load()
         self.open_view(5, "pi", "7.1", "7.05")
         self.browser.execute_script("delete document.body.dataset.response")
@@ -174,11 +136,8 @@ class FilesTest(unittest.TestCase):
         self.wait_for_view("5pi")
         self.type_into("designNote", '40 m, T68-2 "赤"')
         self.element("saveDesign").click()
-        path = pathlib.Path(downloads.name) / "lpf5_pi_7.1MHz_50ohm_C-E24.horomeru"
-        WebDriverWait(self.browser, 20).until(lambda b: path.exists())
-        WebDriverWait(self.browser, 20).until(
-            lambda b: not pathlib.Path(str(path) + ".crdownload").exists())
-        self.assertEqual(path.read_bytes(), SAVED_DESIGN.encode("utf-8"))
+        self.assertEqual(self.downloaded(downloads / "lpf5_pi_7.1MHz_50ohm_C-E24.horomeru"),
+                         SAVED_DESIGN.encode("utf-8"))
         self.element("ResponseClose").click()
 
     def test_an_opened_design_types_the_inputs_computes_and_sets_the_conditions(self):
@@ -194,7 +153,7 @@ class FilesTest(unittest.TestCase):
         self.browser.execute_script("delete document.body.dataset.response")
         self.element("DesignInput").send_keys(str(design))
         self.wait_for_view("7pi")
-        opened = self.texts(page_test.RESULT_BOXES)
+        opened = self.texts(RESULT_BOXES)
         self.assertEqual(self.texts(["Text1", "Text2"]), [" 14.1", "50"])
         self.assertEqual(self.element("ResponseTitle").text, "7次 π形 — 14.1 MHz, 50 Ω")
         self.assertEqual(self.texts(["operatingFrequency", "power", "inductorQ", "capacitorQ",
@@ -206,9 +165,9 @@ class FilesTest(unittest.TestCase):
         self.mark_result_boxes()
         self.element("Command7").click()
         WebDriverWait(self.browser, 10).until(
-            lambda b: self.texts(page_test.RESULT_BOXES) != [page_test.UNTOUCHED] * 60)
-        self.assertEqual(opened, self.texts(page_test.RESULT_BOXES))
-        self.assertGreater(sum(text != page_test.UNTOUCHED for text in opened), 0)
+            lambda b: self.texts(RESULT_BOXES) != [UNTOUCHED] * 60)
+        self.assertEqual(opened, self.texts(RESULT_BOXES))
+        self.assertGreater(sum(text != UNTOUCHED for text in opened), 0)
 
     def test_a_wound_design_opens_with_its_core_and_another_family_is_refused(self):
         self.load()
@@ -262,14 +221,5 @@ class FilesTest(unittest.TestCase):
         self.element("ResponseClose").click()
 
 
-def main():
-    global ARGUMENTS
-    parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("--site", "--axe", "--measured"):
-        parser.add_argument(option, required=True)
-    ARGUMENTS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    driver.run_tests(__doc__, ("--site", "--axe", "--measured"))

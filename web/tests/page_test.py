@@ -9,36 +9,22 @@ written with the page). The response view's downloads are held to the bytes the 
 design. Usage:
   page_test.py --site DIR --layout JSON --node NODE --expected JS --axe AXE_MIN_JS --cli CLI
 """
-import argparse
 import json
-import re
-import pathlib
 import subprocess
-import sys
-import tempfile
-import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import browser as browsers
-
-ARGUMENTS = None
+import page_driver as driver
+from page_driver import RESULT_BOXES, UNTOUCHED, numbered
 
 # The desktop window's keyboard order (tests/window/behaviour_test.cpp walks the same one).
-def numbered(prefix, first, last):
-    return [f"{prefix}{n}" for n in range(first, last + 1)]
-
-
 KEYBOARD_ORDER = (["Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text5", "Text6",
                    "Text7", "Command3"] + numbered("Text", 8, 20) + ["Command4", "Command5"] +
                   numbered("Text", 21, 26) + ["Command6"] + numbered("Text", 27, 38) +
                   ["Command7"] + numbered("Text", 39, 46) + ["Command8", "Command9"] +
                   numbered("Text", 47, 62))
-RESULT_BOXES = numbered("Text", 3, 62)
-UNTOUCHED = "untouched"
 
 # The desktop's context menu of an order with both forms (window/order_menus.cpp), before and
 # after the order's first run.
@@ -54,75 +40,18 @@ SAVES = [("spice", "spice", ".cir"), ("touchstone", "s2p", ".s2p"), ("csv", "csv
          ("json", "json", ".json")]
 
 
-class PageTest(unittest.TestCase):
+class PageTest(driver.PageCase):
+    log_network = True
+
     @classmethod
     def setUpClass(cls):
+        arguments = driver.ARGUMENTS
         cls.expected = json.loads(subprocess.run(
-            [ARGUMENTS.node, "--no-experimental-fetch", ARGUMENTS.expected],
+            [arguments.node, "--no-experimental-fetch", arguments.expected],
             check=True, capture_output=True, text=True).stdout)
-        with open(ARGUMENTS.layout, encoding="utf-8") as file:
+        with open(arguments.layout, encoding="utf-8") as file:
             cls.layout = json.load(file)
-        cls.server = browsers.start_server(ARGUMENTS.site)
-        cls.profile = tempfile.TemporaryDirectory()
-        cls.browser = browsers.start_browser(cls.profile.name, log_network=True)
-        cls.address = browsers.address(cls.server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.shutdown()
-        cls.profile.cleanup()
-
-    # --- helpers ---
-    def load(self):
-        self.browser.get(self.address)
-        WebDriverWait(self.browser, 30).until(
-            lambda b: b.execute_script("return document.body.dataset.state") == "ready")
-
-    def element(self, name):
-        return self.browser.find_element(By.ID, name)
-
-    def type_into(self, name, text):
-        box = self.element(name)
-        box.clear()
-        if len(text) <= 40:
-            box.send_keys(text)
-        else:  # ten thousand digits typed key by key would take minutes
-            self.browser.execute_script(
-                "arguments[0].value = arguments[1];"
-                "arguments[0].dispatchEvent(new Event('input'));", box, text)
-
-    def texts(self, names):
-        return self.browser.execute_script(
-            "return arguments[0].map((id) => document.getElementById(id).value);", names)
-
-    def mark_result_boxes(self):
-        self.browser.execute_script(
-            "for (const id of arguments[0]) document.getElementById(id).value = arguments[1];",
-            RESULT_BOXES, UNTOUCHED)
-
-    def focused(self):
-        return self.browser.execute_script("return document.activeElement.id")
-
-    def menu_entries(self, button):
-        ActionChains(self.browser).context_click(self.element(button)).perform()
-        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
-            "const m = document.getElementById('OrderMenu');"
-            "return !m.hidden && m.children.length > 0"))
-        return self.browser.execute_script(
-            "return [...document.querySelectorAll('#OrderMenu button')]"
-            "    .map((b) => [b.textContent, b.disabled]);")
-
-    def open_response_view(self, order, form):
-        """Runs order `order` at 7.1 MHz / 50 ohm and opens the view of `form` from its menu."""
-        self.type_into("Text1", "7.1")
-        self.type_into("Text2", "50")
-        self.element(f"Command{order}").click()
-        self.menu_entries(f"Command{order}")
-        self.browser.find_element(
-            By.CSS_SELECTOR, f"#OrderMenu [data-action=open][data-form={form}]").click()
-        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
-            "return document.body.dataset.response") == f"{order}{form}")
+        super().setUpClass()
 
     def set_conditions(self, operating, power, capacitor_series):
         shown = self.browser.execute_script("return document.body.dataset.response")
@@ -132,17 +61,6 @@ class PageTest(unittest.TestCase):
         Select(self.element("capacitorSeries")).select_by_visible_text(capacitor_series)
         WebDriverWait(self.browser, 10).until(lambda b: b.execute_script(
             "return document.body.dataset.response") == shown)
-
-    def open_warning(self):
-        """Waits for the warning box; returns its caption and text."""
-        WebDriverWait(self.browser, 10).until(
-            lambda b: b.execute_script("return document.getElementById('Warning').open"))
-        return self.browser.execute_script(
-            "const w = document.getElementById('Warning');"
-            "return [w.querySelector('#WarningCaption').textContent,"
-            "        w.querySelector('#WarningText').textContent,"
-            "        document.activeElement.id,"
-            "        w.matches(':modal')];")
 
     # --- the tests ---
     def test_every_order_shows_the_texts_of_the_worked_examples(self):
@@ -265,14 +183,7 @@ class PageTest(unittest.TestCase):
         self.type_into("Text1", "7.1")
         self.type_into("Text2", "50")
         self.element("Command5").click()
-        with open(ARGUMENTS.axe, encoding="utf-8") as file:
-            self.browser.execute_script(file.read())
-        results = self.browser.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']})"
-            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
-        serious = [v for v in results if v[1] in ("serious", "critical")]
-        self.assertEqual(serious, [])
+        self.assertEqual(self.serious_violations(), [])
         # Every box has its name, the desktop's screen reader name.
         names = self.browser.execute_script(
             "return [...document.querySelectorAll('#Form1 input')]"
@@ -349,10 +260,7 @@ class PageTest(unittest.TestCase):
         """Saves each kind from the view of order 5's π form at 7.1 MHz / 50 ohm, 100 W and E12
         capacitors (lossy: also Q 100 and 500, capacitor pairs and re-tuned inductors); returns,
         per kind, the downloaded bytes and the native command line's."""
-        downloads = tempfile.TemporaryDirectory()
-        self.addCleanup(downloads.cleanup)
-        self.browser.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                     {"behavior": "allow", "downloadPath": downloads.name})
+        downloads = self.allow_downloads()
         self.load()
         self.open_response_view(5, "pi")
         self.set_conditions("7.1", "100", "E12")
@@ -365,14 +273,11 @@ class PageTest(unittest.TestCase):
         for kind, cli_format, suffix in SAVES:
             if kind not in kinds:
                 continue
-            path = pathlib.Path(downloads.name) / ("lpf5_pi_7.1MHz_50ohm_C-E12" + suffix)
             self.element(f"save-{kind}").click()
-            WebDriverWait(self.browser, 20).until(lambda b: path.exists())
-            WebDriverWait(self.browser, 20).until(
-                lambda b: not pathlib.Path(str(path) + ".crdownload").exists())
-            expected = subprocess.run([ARGUMENTS.cli, *design, "--format", cli_format],
+            downloaded = self.downloaded(downloads / ("lpf5_pi_7.1MHz_50ohm_C-E12" + suffix))
+            expected = subprocess.run([driver.ARGUMENTS.cli, *design, "--format", cli_format],
                                       check=True, capture_output=True).stdout
-            files[kind] = (path.read_bytes(), expected)
+            files[kind] = (downloaded, expected)
         self.element("ResponseClose").click()
         return files
 
@@ -390,30 +295,15 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(downloaded, expected)
 
     def test_the_figure_downloads_agree_with_the_command_line_to_the_last_digits(self):
-        number = re.compile(rb"-?\d+(?:\.\d+)?(?:e-?\d+)?")
         for kind, (downloaded, expected) in self.download({"touchstone", "csv", "json"}).items():
             with self.subTest(kind):
-                # The same text around the numbers, the same count of numbers, each within a few
-                # units in the last place of the command line's: 1e-12 relative, or absolute
-                # below one (a decibel figure near 0 dB carries the absolute error of a log).
-                self.assertEqual(number.sub(b"#", downloaded), number.sub(b"#", expected))
-                pairs = list(zip(number.findall(downloaded), number.findall(expected)))
-                self.assertGreater(len(pairs), 1000)
-                apart = [(a, b) for a, b in pairs
-                         if abs(float(a) - float(b)) > 1e-12 * max(abs(float(b)), 1)]
-                self.assertEqual(apart, [])
+                self.assert_same_figures(downloaded, expected)
 
     def test_accessibility_audit_with_the_response_view_open(self):
         self.load()
         self.open_response_view(7, "t")
         self.set_conditions("x", "100", "E24")  # a refused box shows its message too
-        with open(ARGUMENTS.axe, encoding="utf-8") as file:
-            self.browser.execute_script(file.read())
-        results = self.browser.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']})"
-            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
-        self.assertEqual([v for v in results if v[1] in ("serious", "critical")], [])
+        self.assertEqual(self.serious_violations(), [])
         self.assertEqual(self.element("operatingFrequencyMessage").text,
                          "数値を入力してください（例: 7.1）")
         self.element("ResponseClose").click()
@@ -452,14 +342,5 @@ class PageTest(unittest.TestCase):
         self.assertEqual([[b, t] for b, t in zip(boxes, self.texts(boxes))], example["texts"])
 
 
-def main():
-    global ARGUMENTS
-    parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("--site", "--layout", "--node", "--expected", "--axe", "--cli"):
-        parser.add_argument(option, required=True)
-    ARGUMENTS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    driver.run_tests(__doc__, ("--site", "--layout", "--node", "--expected", "--axe", "--cli"))

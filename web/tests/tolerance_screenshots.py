@@ -7,33 +7,18 @@ inductors re-tuned and wound on T-50-2 cores, 200 trials of the Monte Carlo with
 
 Usage: tolerance_screenshots.py SITE OUTPUT_DIR   (writes web-tolerance-desktop-light.png, …)
 """
-import pathlib
 import sys
-import tempfile
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.support.ui import Select
 
-import browser as browsers
+import page_driver as driver
 
 SIZES = {"desktop": (1320, 1000), "phone": (390, 844)}
-WAIT = ("const done = arguments[arguments.length - 1];"
-        "const wait = () => ({}) ? done() : setTimeout(wait, 20);"
-        "wait();")
-
-
-def wait_for(browser, condition):
-    browser.execute_async_script(WAIT.format(condition))
 
 
 def open_view(browser):
-    browser.find_element("id", "Text1").send_keys("10")
-    browser.find_element("id", "Text2").send_keys("50")
-    browser.find_element("id", "Command7").click()
-    ActionChains(browser).context_click(browser.find_element("id", "Command7")).perform()
-    wait_for(browser, "document.querySelector('#OrderMenu [data-form=pi]')")
-    browser.find_element("css selector", "#OrderMenu [data-action=open][data-form=pi]").click()
-    wait_for(browser, "document.body.dataset.response")
+    driver.run_order(browser, 7, "10")
+    driver.open_view(browser, 7, "pi")
     browser.find_element("id", "operatingFrequency").send_keys("7.1")
     browser.find_element("id", "power").send_keys("100")
     Select(browser.find_element("id", "capacitorSeries")).select_by_visible_text("E12")
@@ -43,45 +28,24 @@ def open_view(browser):
                       ("minReturnLoss", "15")):
         browser.find_element("id", box).send_keys(text)
     browser.find_element("id", "monteCarlo").click()
-    wait_for(browser, "document.getElementById('yieldTable')")
+    driver.wait_until(browser, "document.getElementById('yieldTable')")
 
 
-def main():
-    site, out = sys.argv[1], pathlib.Path(sys.argv[2])
-    out.mkdir(parents=True, exist_ok=True)
-    server = browsers.start_server(site)
-    try:
-        for name, (width, height) in SIZES.items():
-            for scheme in ("light", "dark"):
-                with tempfile.TemporaryDirectory() as profile:
-                    browser = browsers.start_browser(profile, width, height)
-                    try:
-                        browsers.set_viewport(browser, width, height, mobile=name == "phone")
-                        browsers.set_colour_scheme(browser, scheme)
-                        browser.get(browsers.address(server))
-                        wait_for(browser, "document.body.dataset.state === 'ready'")
-                        open_view(browser)
-                        # The group of the tolerance boxes at the top, the plot with its band
-                        # beside it on a desktop.
-                        target = "ResponsePlotArea" if name == "desktop" else "toleranceConditions"
-                        browser.execute_script(
-                            "document.getElementById(arguments[0]).scrollIntoView();", target)
-                        browser.execute_async_script(
-                            "const done = arguments[arguments.length - 1];"
-                            "requestAnimationFrame(() => setTimeout(done, 100));")
-                        browser.save_screenshot(str(out / f"web-tolerance-{name}-{scheme}.png"))
-                        browser.execute_script(
-                            "document.getElementById('yieldTable').scrollIntoView();")
-                        browser.execute_async_script(
-                            "const done = arguments[arguments.length - 1];"
-                            "requestAnimationFrame(() => setTimeout(done, 100));")
-                        browser.save_screenshot(
-                            str(out / f"web-tolerance-{name}-{scheme}-tables.png"))
-                    finally:
-                        browser.quit()
-    finally:
-        server.shutdown()
+def take(browser, out, name, scheme):
+    open_view(browser)
+    # The group of the tolerance boxes at the top, the plot with its band beside it on a desktop.
+    target = "ResponsePlotArea" if name == "desktop" else "toleranceConditions"
+    browser.execute_script("document.getElementById(arguments[0]).scrollIntoView();", target)
+    browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "requestAnimationFrame(() => setTimeout(done, 100));")
+    browser.save_screenshot(str(out / f"web-tolerance-{name}-{scheme}.png"))
+    browser.execute_script("document.getElementById('yieldTable').scrollIntoView();")
+    browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "requestAnimationFrame(() => setTimeout(done, 100));")
+    browser.save_screenshot(str(out / f"web-tolerance-{name}-{scheme}-tables.png"))
 
 
 if __name__ == "__main__":
-    main()
+    driver.shoot(sys.argv[1], sys.argv[2], SIZES, take)

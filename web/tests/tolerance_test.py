@@ -6,28 +6,15 @@ changed while it runs, and the accessibility audit with the panel open. Every fi
 what the native horomeru-cli gives for the command line the view shows. Usage:
   tolerance_test.py --site DIR --layout JSON --node NODE --expected JS --axe AXE_MIN_JS --cli CLI
 """
-import argparse
 import json
 import subprocess
-import sys
-import unittest
 
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-import page_test
+import page_driver as driver
 
 
-class ToleranceTest(unittest.TestCase):
-    # The page's own test's server, browser and helpers, without its tests.
-    # (taken from the module, not imported by name, so that its tests are not collected here).
-    setUpClass = page_test.PageTest.__dict__["setUpClass"]
-    tearDownClass = page_test.PageTest.__dict__["tearDownClass"]
-    load = page_test.PageTest.load
-    element = page_test.PageTest.element
-    type_into = page_test.PageTest.type_into
-    menu_entries = page_test.PageTest.menu_entries
-    open_response_view = page_test.PageTest.open_response_view
-
+class ToleranceTest(driver.PageCase):
     def script(self, text, *arguments):
         return self.browser.execute_script(text, *arguments)
 
@@ -44,7 +31,7 @@ class ToleranceTest(unittest.TestCase):
         """The native command line's JSON report for the command line the view shows."""
         line = self.script("return document.querySelector('#ResponseCommand code').textContent")
         arguments = line.split(" ")[1:] + ["--format", "json"]
-        return json.loads(subprocess.run([page_test.ARGUMENTS.cli, *arguments], check=True,
+        return json.loads(subprocess.run([driver.ARGUMENTS.cli, *arguments], check=True,
                                          capture_output=True, text=True).stdout)
 
     def wound_view(self):
@@ -124,26 +111,12 @@ class ToleranceTest(unittest.TestCase):
         self.wait(lambda: self.table_rows("yieldTable") is not None)
         self.type_into("capacitorTolerance", "x")  # a refused box shows its message too
         self.wait(lambda: self.element("capacitorToleranceMessage").text != "")
-        with open(page_test.ARGUMENTS.axe, encoding="utf-8") as file:
-            self.script(file.read())
-        results = self.browser.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']})"
-            "   .then((r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])));")
-        self.assertEqual([v for v in results if v[1] in ("serious", "critical")], [])
+        self.assertEqual(self.serious_violations(), [])
         self.assertEqual(self.element("capacitorToleranceMessage").text,
                          "数値を入力してください（例: 5）")
         self.assertEqual(self.element("yieldSummary").text, "入力に誤りがあります。")
         self.element("ResponseClose").click()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("--site", "--layout", "--node", "--expected", "--axe", "--cli"):
-        parser.add_argument(option, required=True)
-    page_test.ARGUMENTS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    driver.run_tests(__doc__, ("--site", "--layout", "--node", "--expected", "--axe", "--cli"))
