@@ -6,8 +6,8 @@
 "use strict";
 
 (() => {
-  const { shown, conditionsOf, conditionsText, refresh, openView, call, element, byId } =
-    window.horomeruView;
+  const { shown, conditionsOf, conditionsText, refresh, openView, call, element, byId, textTable,
+          saveFile } = window.horomeruView;
   const view = byId("ResponseView");
   const body = byId("ResponseBody");
   const notes = new Map(); // each view's note, as each desktop window keeps its own
@@ -66,7 +66,7 @@
   });
 
   // --- Measured files ---
-  const table = (texts, name) => window.horomeruView.textTable(texts, { "aria-label": name });
+  const table = (texts, name) => textTable(texts, { "aria-label": name });
 
   const showMeasured = () => {
     if (!shown()) {
@@ -161,18 +161,7 @@
     const { order, form } = shown();
     call("horomeru_design_save", ["number", "string", "string", "string", "string", "string"],
          [order, form, conditionsText(shown().key), byId("Text1").value, byId("Text2").value, note.value])
-      .then((file) => {
-        if (!file || file.error) {
-          window.horomeruWarn(file ? file.error : "");
-          return;
-        }
-        const link = element("a", { download: file.file });
-        link.href = URL.createObjectURL(new Blob([file.text], { type: file.type }));
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-      });
+      .then(saveFile);
   });
 
   // As the desktop opens one: the inputs typed into the form, the order's button clicked, then

@@ -348,22 +348,26 @@
     }));
   };
 
+  // A file from the module, {"file", "type", "text"}, handed to the browser as a download; or
+  // the module's {"error"} as the form's warning.
+  const saveFile = (file) => {
+    if (!file || file.error) {
+      window.horomeruWarn(file ? file.error : "");
+      return;
+    }
+    const link = element("a", { download: file.file });
+    link.href = URL.createObjectURL(new Blob([file.text], { type: file.type }));
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+
   const SAVE_KINDS = ["spice", "touchstone", "csv", "json"];
   const download = (kind) => {
     const { order, form, key } = shown;
     call("horomeru_save", ["number", "number", "string", "string"],
-         [SAVE_KINDS.indexOf(kind), order, form, conditionsText(key)]).then((file) => {
-      if (!file || file.error) {
-        window.horomeruWarn(file ? file.error : "");
-        return;
-      }
-      const link = element("a", { download: file.file });
-      link.href = URL.createObjectURL(new Blob([file.text], { type: file.type }));
-      document.body.append(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    });
+         [SAVE_KINDS.indexOf(kind), order, form, conditionsText(key)]).then(saveFile);
   };
 
   const drawSaves = (saves, commandLine, caption) => {
@@ -553,6 +557,6 @@
   window.horomeruView = Object.assign(window.horomeruView ?? {}, {
     open: openView, openView, rendered, shown: () => shown,
     refresh: () => (shown ? refresh() : Promise.resolve()),
-    conditionsOf, conditionsText, call, element, byId, panel: () => panel, textTable,
+    conditionsOf, conditionsText, call, element, byId, panel: () => panel, textTable, saveFile,
   });
 })();
